@@ -1,0 +1,74 @@
+#pragma once
+// Strings, path parts, letter case, the command line and the exception classes of the run-time library.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <string>
+
+using String = QString;
+
+/// Base of every error the system raises; carries the text shown to the user.
+class Exception : public std::exception {
+public:
+    explicit Exception(String message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    const String& Message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    String message_;
+    std::string utf8_;
+};
+
+/// A text that is not a valid 32-bit integer.
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+/// A settings file that could not be written.
+class EIniFileException : public Exception {
+    using Exception::Exception;
+};
+/// A file that could not be created.
+class EFCreateError : public Exception {
+    using Exception::Exception;
+};
+/// A file that could not be opened.
+class EFOpenError : public Exception {
+    using Exception::Exception;
+};
+/// An index outside a list.
+class EStringListError : public Exception {
+    using Exception::Exception;
+};
+/// A list control that refused a new line.
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};
+
+inline constexpr QChar PathDelim = u'/';
+
+/// Upper-cases the letters a to z only; every other character stays. Returns the new text.
+String UpperCase(const String& s);
+/// Lower-cases the letters A to Z only; every other character stays. Returns the new text.
+String LowerCase(const String& s);
+
+/// Appends "/" unless the text already ends with it. Returns the new text ("/" for the empty text).
+String IncludeTrailingPathDelimiter(const String& s);
+/// Removes one final "/". Returns the new text.
+String ExcludeTrailingPathDelimiter(const String& s);
+/// Returns everything up to and including the last "/", or the empty text.
+String ExtractFilePath(const String& path);
+/// Returns what follows the last "/", or the whole path.
+String ExtractFileName(const String& path);
+/// Replaces the extension (from the last "." after the last "/", not the text's first character) with ext.
+String ChangeFileExt(const String& path, const String& ext);
+
+/// Returns the number of command-line parameters, the executable not counted.
+int ParamCount();
+/// Returns parameter i; 0 is the executable's full path; the empty text outside the range.
+String ParamStr(int index);
+/// Replaces the executable's path and the parameters, for tests.
+void SetCommandLineForTesting(const String& exePath, const QStringList& params);
+
+/// Returns the whole value of an environment variable; the empty text when unset.
+String GetEnvironmentVariable(const String& name);
