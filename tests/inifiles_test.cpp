@@ -1,0 +1,228 @@
+// The INI store and the integer conversions under it: exact bytes on disk, bad input, failures.
+#include "platform/IniFiles.h"
+#include "platform/Numbers.h"
+#include "tests/support/TempDir.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct IntCase {
+    const char16_t* text;
+    bool ok;
+    int value;
+};
+
+TEST(Numbers, TryStrToIntTable) {
+    const IntCase cases[] = {
+        {u"0", true, 0},
+        {u"00", true, 0},
+        {u"-0", true, 0},
+        {u"   12", true, 12},
+        {u"+7", true, 7},
+        {u"-1", true, -1},
+        {u"2147483647", true, INT_MAX},
+        {u"-2147483648", true, INT_MIN},
+        {u"0000000000002147483647", true, INT_MAX},
+        {u"2147483648", false, 0},
+        {u"-2147483649", false, 0},
+        {u"99999999999999999999", false, 0},
+        {u"$A", true, 10},
+        {u"x1F", true, 31},
+        {u"X1f", true, 31},
+        {u"0x10", true, 16},
+        {u"0X10", true, 16},
+        {u"-0x10", true, -16},
+        {u"$FFFFFFFF", true, -1},
+        {u"-$FFFFFFFF", true, 1},
+        {u"$80000000", true, INT_MIN},
+        {u"-$80000000", true, INT_MIN},
+        {u"$000000000FFFFFFFF", true, -1},
+        {u"$100000000", false, 0},
+        {u"0x", false, 0},
+        {u"$", false, 0},
+        {u"0x0", true, 0},
+        {u"", false, 0},
+        {u" ", false, 0},
+        {u"-", false, 0},
+        {u"1 ", false, 0},
+        {u"\t1", false, 0},
+        {u"- 1", false, 0},
+        {u"--1", false, 0},
+        {u"+-1", false, 0},
+        {u"1.0", false, 0},
+        {u"0x-1", false, 0},
+        {u"00x10", false, 0},
+        {u"$G", false, 0},
+        {u"yes", false, 0},
+        {u"\u0663", false, 0}, // an Arabic-Indic digit is no digit here
+        {u"\uFF11", false, 0}, // nor a full-width one
+    };
+    for (const IntCase& c : cases) {
+        const String text = String::fromUtf16(c.text);
+        int value = 12345;
+        EXPECT_EQ(TryStrToInt(text, value), c.ok) << text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << text.toStdString();
+        }
+    }
+}
+
+TEST(Numbers, StrToIntQuotesTheTextInItsError) {
+    EXPECT_EQ(StrToInt(" -42"), -42);
+    for (const String& text : {String("12 "), String(), String("Donnée")}) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "no error for " << text.toStdString();
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "''" + text + "'' n'est pas une valeur entière valide");
+        }
+    }
+    EXPECT_EQ(IntToStr(-4), "-4");
+    EXPECT_EQ(IntToStr(INT_MIN), "-2147483648");
+}
+
+class IniStore : public ::testing::Test {
+  protected:
+    TempHome home;
+    String file = home.path() + "Tri.INI";
+    String read(const char* section, const char* key) const {
+        return TIniFile(file).ReadString(section, key, "<default>");
+    }
+};
+
+struct ReadCase {
+    QByteArray bytes;
+    const char* section;
+    const char* key;
+    String expected;
+};
+
+TEST_F(IniStore, ReadsSanelyWhateverTheFileHolds) {
+    const QByteArray megabyte(1 << 20, 'a');
+    const ReadCase cases[] = {
+        {"[S]\nnoise\nk=v\n", "S", "k", "v"},
+        {"[S]\n;k=c\n  #k=h\nk=v", "S", "k", "v"},
+        {"[S]\nk\n", "S", "k", "<default>"},
+        {"[S]\nk=1\nk=2\n", "S", "k", "1"},
+        {"[S]\nk=1\n[S]\nk=2\n", "S", "k", "1"},
+        {"[S]\n[T]\nk=t\n[s]\nk=2\n", "S", "k", "2"},
+        {"[S]\n[T\nk=v\n", "S", "k", "v"},
+        {"[S]\n[T\nk=v\n", "T", "k", "<default>"},
+        {"[\nk=v\n", "", "k", "<default>"},
+        {"k=v\n[S]\n", "S", "k", "<default>"},
+        {QByteArray("[S]\0\nk=a\0b\n", 12), "S", "k", String::fromUtf16(u"a\0b", 3)},
+        {"[S]\r\nk=v\r\nz=w\r\n", "S", "k", "v"},
+        {"[S]\rk=v\rz=w", "S", "k", "v"},
+        {"\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
+        {"  [ S ]  \n\t k  = v=w \n", "S", "k", " v=w "},
+        {"[S]\nk=\n", "S", "k", ""},
+        {"[S]\nk=Donn\xC3\xA9"
+         "es\n",
+         "S", "k", "Données"},
+        {"[S]\nk=Donn\xE9"
+         "es \x80\n",
+         "S", "k", "Données €"},
+        {"[S]\n" + megabyte + "\nk=v", "S", "k", "v"},
+        {"[S]\nk=" + megabyte + "\n", "S", "k", String(2047, 'a')},
+        {"[options]\nCHK_same=1\n", "OPTIONS", "chk_SAME", "1"},
+    };
+    for (const ReadCase& c : cases) {
+        home.write("Tri.INI", c.bytes);
+        EXPECT_EQ(read(c.section, c.key), c.expected) << c.bytes.left(60).toStdString();
+    }
+}
+
+TEST_F(IniStore, ReadCapsTheValueAndTheDefaultAndNeverSplitsACharacter) {
+    const String smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    home.write("Tri.INI", "[S]\nk=" + (String(2046, 'a') + smile).toUtf8() + "\n");
+    EXPECT_EQ(read("S", "k"), String(2046, 'a'));
+    EXPECT_EQ(TIniFile(file).ReadString("S", "absent", String(3000, 'd')), String(2047, 'd'));
+}
+
+struct WriteCase {
+    QByteArray before;
+    const char* section;
+    const char* key;
+    const char* value;
+    QByteArray after;
+};
+
+TEST_F(IniStore, WriteChangesOneKeyAndKeepsEveryOtherLine) {
+    const QByteArray windows = "; made by hand\r\n[Tri]\r\nForm1=1:2:3:4\r\n\r\n[OPTIONS]\r\n"
+                               "unknown=x\r\nchk_SAME = 1\r\n# note\r\n\r\n[Other]\r\nk=v";
+    const WriteCase cases[] = {
+        // An existing key keeps its spelling and its line end; only the value changes.
+        {windows, "options", "CHK_SAME", "0", QByteArray(windows).replace("chk_SAME = 1", "chk_SAME =0")},
+        // A new key goes after the last key of its section.
+        {windows, "OPTIONS", "FICHIER", "Été",
+         QByteArray(windows).replace("chk_SAME = 1\r\n", "chk_SAME = 1\r\nFICHIER=Été\r\n")},
+        // A new section goes at the end, after a line end for a last line without one.
+        {windows, "New", "a", "", windows + "\r\n[New]\r\na=\r\n"},
+        {"[S]\nk=v", "S", "n", "1", "[S]\nk=v\nn=1\n"},
+        {"\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "w", "\xEF\xBB\xBF[S]\nk=w\n"},
+        {"[S]\nk=1\n[s]\nk=2\n", "S", "k", "3", "[S]\nk=3\n[s]\nk=2\n"},
+        {"[S]\n[s]\nk=2\n", "S", "n", "3", "[S]\nn=3\n[s]\nk=2\n"},
+        {"[S]\nk=Donn\xE9"
+         "es\n",
+         "S", "z", "é",
+         "[S]\nk=Donn\xE9"
+         "es\nz=\xC3\xA9\n"},
+        {QByteArray("[S]\nk=a\0b\n", 10), "S", "k", "c", "[S]\nk=c\n"},
+        {"", "S", "k", "v", "[S]\nk=v\n"},
+        // A line break in a value or a name must not open a key or a section of its own.
+        {"", "S", "k", "a\r\n[X]\nevil=1", "[S]\nk=a\n"},
+        {"", "S\n[X]", "k\nevil", "v", "[S]\nk=v\n"},
+    };
+    for (const WriteCase& c : cases) {
+        home.write("Tri.INI", c.before);
+        TIniFile(file).WriteString(c.section, c.key, String::fromUtf8(c.value));
+        EXPECT_EQ(TempHome::read(file), c.after) << c.before.left(40).toStdString() << " / " << c.key;
+    }
+}
+
+TEST_F(IniStore, WriteReplacesAndReadsBackThroughBooleans) {
+    TIniFile ini(file);
+    ini.WriteBool("OPTIONS", "chk_SAME", false);
+    ini.WriteBool("OPTIONS", "chk_SAME", true);
+    EXPECT_EQ(TempHome::read(file), "[OPTIONS]\nchk_SAME=1\n");
+    EXPECT_TRUE(ini.ReadBool("OPTIONS", "chk_SAME", false));
+    EXPECT_EQ(ini.ReadInteger("OPTIONS", "absent", -7), -7);
+}
+
+TEST_F(IniStore, OnlyAWriteCreatesTheFileAndItKeepsThePermissions) {
+    EXPECT_EQ(read("S", "k"), "<default>");
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    TIniFile(file).WriteString("S", "k", "v");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    TIniFile(file).WriteString("S", "k", "w");
+    // Owner, group and others only: the "user" bits repeat whichever applies to the caller.
+    EXPECT_EQ(QFile::permissions(file) & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tri.INI"});
+}
+
+TEST_F(IniStore, AFailedWriteRaisesAndLeavesEverythingAsItWas) {
+    const String underFile = home.write("plain", "not a folder") + "/Tri.INI";
+    const String folder = home.path() + "folder.INI";
+    QDir().mkpath(folder + "/inside");
+    for (const String& name : {underFile, folder, String()}) {
+        try {
+            TIniFile(name).WriteString("S", "k", "v");
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message(), "Impossible d'écrire dans " + name);
+        }
+        EXPECT_EQ(TIniFile(name).ReadString("S", "k", "d"), "d");
+    }
+    EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
+    EXPECT_EQ(TempHome::read(home.path() + "plain"), "not a folder");
+}
+
+} // namespace
