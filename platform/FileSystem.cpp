@@ -1,0 +1,238 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <QFile>
+#include <QStandardPaths>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// Qt's "signals" keyword is a field name in GIO's headers.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+// GLib's own tests use it to move the user folders; it caches HOME and XDG_DATA_HOME on first use, and
+// weak so that a GLib without it still links.
+extern "C" void g_set_user_dirs(const gchar* first_dir_type, ...) __attribute__((weak, sentinel));
+
+namespace {
+
+// The read/write fallback moves the file through this much memory at a time.
+constexpr size_t kCopyBufferSize = 256 * 1024;
+
+// A name the kernel cannot take (empty, or holding a NUL) has no bytes to pass.
+bool ToNativePath(const String& path, QByteArray& native) {
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    native = QFile::encodeName(path);
+    return true;
+}
+
+// Errors that mean "nothing is there", as opposed to "something is there that cannot be read".
+bool IsMissingError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+    case ENOTCONN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MakeOneDirectory(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return false;
+    if (mkdir(native.constData(), 0777) == 0)
+        return true;
+    // Someone else may have made it in the meantime.
+    return errno == EEXIST && DirectoryExists(path);
+}
+
+// Writes the whole buffer, resuming after short writes and interrupts.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CopyByReadWrite(int in, int out) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!WriteAll(out, buffer.data(), static_cast<size_t>(got)))
+            return false;
+    }
+}
+
+// Copies from the current offsets to the end of the source: a reflink where the file system shares
+// blocks, else the kernel's in-place copy, else plain reads and writes.
+bool CopyContents(int in, int out) {
+    if (ioctl(out, FICLONE, in) == 0)
+        return true;
+    for (;;) {
+        const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Kernels and file systems that cannot copy between these two files: carry on by hand.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM)
+            return CopyByReadWrite(in, out);
+        return false;
+    }
+}
+
+// Gives the copy the source's permission bits (never set-id bits, which would make a copy made by root
+// run as root) and times.
+bool CopyAttributes(int out, const struct stat& source) {
+    if (fchmod(out, source.st_mode & 0777) != 0)
+        return false;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    return futimens(out, times) == 0;
+}
+
+class FileDescriptor final {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the error a network file system may only give at close.
+    bool closeChecked() {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// GLib reads HOME and XDG_DATA_HOME once per process; the trash must follow the environment as it is now,
+// as the desktop folder does.
+void SyncGLibUserFolders() {
+    if (!g_set_user_dirs)
+        return;
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty())
+        return;
+    QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = home + "/.local/share";
+    if (home != g_get_home_dir() || dataHome != g_get_user_data_dir())
+        g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
+}
+
+} // namespace
+
+bool DirectoryExists(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return false;
+    struct stat st;
+    if (stat(native.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    return !IsMissingError(errno);
+}
+
+bool FileExists(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return false;
+    struct stat st;
+    return stat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const String& path) {
+    if (DirectoryExists(path))
+        return true;
+    const String dir = ExcludeTrailingPathDelimiter(path);
+    if (dir.isEmpty())
+        return false;
+    const String parent = ExtractFilePath(dir);
+    if (!parent.isEmpty() && !ForceDirectories(parent))
+        return false;
+    // "a//" leaves "a/", whose parent is itself: the level is already made.
+    if (parent == dir)
+        return DirectoryExists(dir);
+    return MakeOneDirectory(dir);
+}
+
+bool CopyFileReplace(const String& source, const String& dest) {
+    QByteArray nativeSource, nativeDest;
+    if (!ToNativePath(source, nativeSource) || !ToNativePath(dest, nativeDest))
+        return false;
+    FileDescriptor in(open(nativeSource.constData(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStat;
+    if (in.get() < 0 || fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+        return false;
+    // The same file under another name (the path itself, a hard link, a link to it) would be emptied.
+    struct stat destStat;
+    if (stat(nativeDest.constData(), &destStat) == 0 &&
+        (S_ISDIR(destStat.st_mode) ||
+         (destStat.st_dev == sourceStat.st_dev && destStat.st_ino == sourceStat.st_ino)))
+        return false;
+
+    QByteArray temp = QFile::encodeName(ExtractFilePath(dest)) + ".pelmora-XXXXXX";
+    FileDescriptor out(mkostemp(temp.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return false;
+    const bool written = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat) &&
+                         out.closeChecked() && rename(temp.constData(), nativeDest.constData()) == 0;
+    if (!written)
+        unlink(temp.constData());
+    return written;
+}
+
+bool MoveFileToTrash(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return false;
+    SyncGLibUserFolders();
+    GFile* file = g_file_new_for_path(native.constData());
+    GError* error = nullptr;
+    const bool trashed = g_file_trash(file, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(file);
+    return trashed;
+}
+
+String DesktopFolder() {
+    return IncludeTrailingPathDelimiter(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}

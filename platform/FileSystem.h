@@ -1,0 +1,31 @@
+#pragma once
+// Folders, file copies, the recycle bin and the desktop folder: the only place that calls the kernel and
+// GIO for files.
+
+#include "platform/SysUtils.h"
+
+/// Tests whether the path names a folder (a link is judged by its target; one trailing "/" is allowed).
+/// Returns false for a file and for a path that names nothing (missing, a file inside the path, a name too
+/// long, a link loop, a missing medium, the empty path); true for any other lookup error, such as access
+/// denied.
+bool DirectoryExists(const String& path);
+
+/// Tests whether the path names an existing entry that is not a folder (a link is judged by its target).
+/// Returns true for a file.
+bool FileExists(const String& path);
+
+/// Creates every missing folder of the path, outermost first, stopping at the first that cannot be made
+/// (folders made before it stay). Returns true when the whole path is a folder at the end.
+bool ForceDirectories(const String& path);
+
+/// Copies a regular file over any existing destination: the bytes, the permission bits and the times.
+/// The copy is written beside the destination and renamed over it, so a failure leaves no partial file and
+/// an existing destination unchanged. Returns false for a destination that is the source itself.
+bool CopyFileReplace(const String& source, const String& dest);
+
+/// Moves a file or folder to the freedesktop.org trash of its volume (GIO). Returns false, and the entry
+/// stays, when no trash can take it.
+bool MoveFileToTrash(const String& path);
+
+/// Returns the user's desktop folder as the XDG user folders name it, with a trailing "/".
+String DesktopFolder();
