@@ -25,6 +25,13 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Lowers the peak to the present size, so the peak that follows is the copy's own (Linux 4.0 and later).
+void resetPeakResident() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 long peakResidentKiB() {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
@@ -85,6 +92,7 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         QFile::remove(base + "big/ours.bin");
         QFile::remove(base + "big/cp.bin");
+        resetPeakResident();
         const long before = peakResidentKiB();
         oursBig = std::min(oursBig, secondsOf([&] { CopyOneFile(big, base + "big/ours.bin"); }));
         if (round == 0)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +84,22 @@ TEST_F(CreateDirTest, LevelsMadeBeforeTheFailingOneStay) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, "Echec de création du dossier \r\n\r\nDOSSIER=\"" + path + "\"");
     EXPECT_TRUE(QFileInfo(home.path() + "un/deux").isDir());
+}
+
+TEST_F(CreateDirTest, FolderThatCannotBeLookedUpCountsAsFound) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to look as another user";
+    // The temporary folder is closed to others: a user who may not search it cannot tell, and is not told.
+    const QString path = home.path() + "cache/dessous/";
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool quiet = setgid(65534) == 0 && setuid(65534) == 0 && CreateDir(path) && boxes.isEmpty();
+        _exit(quiet ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "cache"));
 }
 
 TEST_F(CreateDirTest, EmptyPathShowsTheFirstBoxOnly) {
