@@ -1,0 +1,312 @@
+#include "platform/Classes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
+const QByteArray Utf16LEMark("\xFF\xFE", 2);
+const QByteArray Utf16BEMark("\xFE\xFF", 2);
+
+String systemReason(int error) {
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+}
+
+String fullPath(const String& fileName) {
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// A mark inside the text is an ordinary character; only the file's own mark is not text.
+QString decodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QString decodeWindows1252(QByteArrayView bytes) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    // One byte of Windows-1252 never takes more than three bytes of UTF-8.
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0 && iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1) && errno == EILSEQ) {
+        // The five bytes Windows-1252 leaves undefined stand for the control characters of the same number.
+        const unsigned char b = static_cast<unsigned char>(*in++);
+        --inLeft;
+        *o++ = char(0xC0 | (b >> 6));
+        *o++ = char(0x80 | (b & 0x3F));
+        outLeft -= 2;
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out.constData(), o - out.constData());
+}
+
+QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
+    if (bytes.startsWith(Utf8Mark)) {
+        encoding = TTextEncoding::UTF8;
+        return decodeUnicode(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
+    }
+    if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
+        const bool little = bytes.startsWith(Utf16LEMark);
+        encoding = little ? TTextEncoding::UTF16LE : TTextEncoding::UTF16BE;
+        // A last odd byte holds no whole character.
+        const qsizetype units = (bytes.size() - 2) / 2;
+        return decodeUnicode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QByteArrayView(bytes).sliced(2, units * 2));
+    }
+    encoding = TTextEncoding::Default;
+    QByteArrayView view(bytes);
+    // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
+    if (const void* nul = std::memchr(view.data(), 0, size_t(view.size())))
+        view.truncate(static_cast<const char*>(nul) - view.data());
+    return view.isValidUtf8() ? QString::fromUtf8(view) : decodeWindows1252(view);
+}
+
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    const QChar* start = p;
+    while (p < end) {
+        const char16_t c = p->unicode();
+        if (c != u'\r' && c != u'\n') {
+            ++p;
+            continue;
+        }
+        lines.append(QString(start, p - start));
+        ++p;
+        if (c == u'\r' && p < end && p->unicode() == u'\n')
+            ++p;
+        start = p;
+    }
+    if (start < end)
+        lines.append(QString(start, end - start));
+    return lines;
+}
+
+// Returns 0 once the whole file is in bytes, else the system's error number.
+int readWholeFile(const QByteArray& path, QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    // One byte beyond the announced size lets the first read past it see the end without growing.
+    bytes.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 1);
+    qsizetype used = 0;
+    int error = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return error;
+}
+
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Writes a new file beside the target and renames it over, so a failure at any point leaves the earlier
+// content. Returns 0 on success, else the system's error number.
+int replaceFile(const QByteArray& path, const QByteArray& bytes) {
+    QByteArray target = path;
+    struct stat st {};
+    // Writing through a symbolic link replaces the file it points to, not the link.
+    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return EISDIR;
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray name = target.mid(slash + 1).left(100);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
+               ".tmp";
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+
+    if (exists) {
+        // The replacement keeps the permissions of the file it replaces.
+        ::fchmod(fd, st.st_mode & 07777);
+    }
+    int error = writeAll(fd, bytes);
+    // The data reaches the disk before the rename, so a crash never leaves an empty file in place.
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temp.constData());
+    return error;
+}
+
+void sortEntries(QStringList& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const String& a, const String& b) { return ListCompare(a, b) < 0; });
+}
+
+} // namespace
+
+TLinesText DecodeLines(const QByteArray& bytes) {
+    TLinesText result;
+    QString text = decodeText(bytes, result.encoding);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    result.lines = splitLines(text);
+    return result;
+}
+
+QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
+    const QByteArray& mark = encoding == TTextEncoding::UTF8      ? Utf8Mark
+                             : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
+                             : encoding == TTextEncoding::UTF16BE ? Utf16BEMark
+                                                                  : QByteArray();
+    const QStringConverter::Encoding code = encoding == TTextEncoding::UTF16LE   ? QStringConverter::Utf16LE
+                                            : encoding == TTextEncoding::UTF16BE ? QStringConverter::Utf16BE
+                                                                                 : QStringConverter::Utf8;
+    QStringEncoder encoder(code, QStringEncoder::Flag::Stateless);
+    const QStringView lineEnd = u"\r\n";
+    // Every entry is encoded straight into one buffer sized for the worst case, with no joined copy.
+    qsizetype space = mark.size();
+    for (const QString& line : lines)
+        space += encoder.requiredSpace(line.size()) + encoder.requiredSpace(lineEnd.size());
+    QByteArray bytes(space, Qt::Uninitialized);
+    std::memcpy(bytes.data(), mark.constData(), size_t(mark.size()));
+    char* out = bytes.data() + mark.size();
+    for (const QString& line : lines) {
+        out = encoder.appendToBuffer(out, line);
+        out = encoder.appendToBuffer(out, lineEnd);
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
+TLinesText ReadLinesFromFile(const String& fileName) {
+    QByteArray bytes;
+    if (const int error = readWholeFile(QFile::encodeName(fileName), bytes))
+        throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
+                              .arg(fullPath(fileName), systemReason(error)));
+    return DecodeLines(bytes);
+}
+
+void WriteLinesToFile(const String& fileName, const QStringList& lines, TTextEncoding encoding) {
+    if (const int error = replaceFile(QFile::encodeName(fileName), EncodeLines(lines, encoding)))
+        throw EFCreateError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
+                                .arg(fullPath(fileName), systemReason(error)));
+}
+
+int ListCompare(const String& a, const String& b) {
+    const int byLetters = QString::compare(a, b, Qt::CaseInsensitive);
+    return byLetters != 0 ? byLetters : QString::compare(a, b, Qt::CaseSensitive);
+}
+
+int SortedInsertIndex(const QStringList& list, const String& s) {
+    const auto at = std::upper_bound(list.begin(), list.end(), s,
+                                     [](const String& v, const String& e) { return ListCompare(v, e) < 0; });
+    return int(at - list.begin());
+}
+
+String TStrings::Strings(int index) const {
+    if (index < 0 || index >= Count())
+        ListIndexError(index);
+    return Get(index);
+}
+
+void TStrings::LoadFromFile(const String& fileName) {
+    TLinesText text = ReadLinesFromFile(fileName);
+    SetStringList(text.lines);
+    encoding_ = text.encoding;
+}
+
+void TStrings::SaveToFile(const String& fileName) const {
+    WriteLinesToFile(fileName, ToStringList(), encoding_);
+}
+
+void TStrings::ListIndexError(int index) {
+    throw EStringListError(QStringLiteral("Index de liste hors limites (%1)").arg(index));
+}
+
+int TStringList::Add(const String& s) {
+    if (!sorted_) {
+        items_.append(s);
+        return int(items_.size()) - 1;
+    }
+    const int index = SortedInsertIndex(items_, s);
+    items_.insert(index, s);
+    return index;
+}
+
+void TStringList::Delete(int index) {
+    if (index < 0 || index >= Count())
+        ListIndexError(index);
+    items_.removeAt(index);
+}
+
+void TStringList::SetStringList(const QStringList& lines) {
+    items_ = lines;
+    if (sorted_)
+        sortEntries(items_);
+}
+
+void TStringList::SetSorted(bool value) {
+    if (value && !sorted_)
+        sortEntries(items_);
+    sorted_ = value;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// String lists and their text files: line splitting, byte-order marks, whole-file reads and replacing writes.
+
+#include "platform/SysUtils.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+/// How a list's text file is encoded; Default carries no byte-order mark.
+enum class TTextEncoding { Default, UTF8, UTF16LE, UTF16BE };
+
+/// The entries of a text file and the encoding it was found in.
+struct TLinesText {
+    QStringList lines;
+    TTextEncoding encoding = TTextEncoding::Default;
+};
+
+/// Decodes a text file's bytes (mark, else UTF-8, else Windows-1252) and cuts them into lines. Returns both.
+TLinesText DecodeLines(const QByteArray& bytes);
+/// Encodes the entries, each followed by CR LF, after the encoding's mark. Returns the file's bytes.
+QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding);
+
+/// Reads and decodes a whole file. Returns its lines and encoding; raises EFOpenError when it cannot be read.
+TLinesText ReadLinesFromFile(const String& fileName);
+/// Replaces a file whole with the encoded entries; raises EFCreateError and leaves the earlier content on
+/// failure.
+void WriteLinesToFile(const String& fileName, const QStringList& lines, TTextEncoding encoding);
+
+/// Compares for the lists' ascending order: letter case ignored, then counted. Returns <0, 0 or >0.
+int ListCompare(const String& a, const String& b);
+/// Finds by binary search where s goes in a list sorted by ListCompare. Returns the index after equal
+/// entries.
+int SortedInsertIndex(const QStringList& list, const String& s);
+
+/// The entries of a list or a list control, and their text file.
+class TStrings {
+  public:
+    virtual ~TStrings() = default;
+    virtual int Count() const = 0;
+    /// Returns the entry at index; raises EStringListError outside 0..Count()-1.
+    String Strings(int index) const;
+    /// Adds an entry. Returns the index where it landed.
+    virtual int Add(const String& s) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+    virtual QStringList ToStringList() const = 0;
+    /// Replaces every entry.
+    virtual void SetStringList(const QStringList& lines) = 0;
+    /// Replaces the entries with a file's lines and remembers its encoding; raises EFOpenError.
+    void LoadFromFile(const String& fileName);
+    /// Writes the entries in the remembered encoding; raises EFCreateError.
+    void SaveToFile(const String& fileName) const;
+    /// Returns the encoding of the file last loaded; Default before any load.
+    TTextEncoding Encoding() const { return encoding_; }
+
+  protected:
+    virtual String Get(int index) const = 0;
+    /// Raises the list-index error for index.
+    [[noreturn]] static void ListIndexError(int index);
+
+  private:
+    TTextEncoding encoding_ = TTextEncoding::Default;
+};
+
+/// A list of strings in memory, optionally kept in ListCompare order.
+class TStringList final : public TStrings {
+  public:
+    int Count() const override { return int(items_.size()); }
+    int Add(const String& s) override;
+    /// Removes the entry at index; raises EStringListError outside the list.
+    void Delete(int index) override;
+    void Clear() override { items_.clear(); }
+    QStringList ToStringList() const override { return items_; }
+    void SetStringList(const QStringList& lines) override;
+    bool Sorted() const { return sorted_; }
+    /// Turning it on sorts at once; turning it off keeps the current order.
+    void SetSorted(bool value);
+
+  protected:
+    String Get(int index) const override { return items_.at(index); }
+
+  private:
+    QStringList items_;
+    bool sorted_ = false;
+};
