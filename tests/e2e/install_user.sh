@@ -1,0 +1,113 @@
+#!/bin/bash
+# The per-user install and uninstall, into a temporary HOME whose path holds a blank: the files
+# land where the desktop looks for them, the launcher and the send-to entries start the installed
+# program with the chosen files, and the user's settings beside the program survive.
+set -euo pipefail
+
+pelmora=${1:?usage: install_user.sh PATH-TO-BUILT-Pelmora}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {
+    local what=$1
+    shift
+    if ! "$@"; then
+        printf 'FAIL: %s\n' "$what" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+png_width() {
+    od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'
+}
+
+# Waits for the fake program to record its arguments, then compares them with the expected ones.
+same_arguments() {
+    local record=$1
+    shift
+    for _ in $(seq 50); do
+        [ -s "$record" ] && break
+        sleep 0.1
+    done
+    printf '%s\0' "$@" >"$work/expected"
+    cmp -s "$work/expected" "$record"
+}
+
+refused() {
+    ! "$root/scripts/install-user.sh" "$@" >/dev/null 2>&1
+}
+
+export HOME="$work/home dir"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+data=$HOME/.local/share
+prefix=$HOME/.local/opt/pelmora
+
+# The default install, with the real program.
+"$root/scripts/install-user.sh" "$pelmora" >/dev/null
+check "program copied" cmp -s "$pelmora" "$prefix/Pelmora"
+check "program executable" test -x "$prefix/Pelmora"
+check "launcher Exec" grep -qxF "Exec=\"$prefix/Pelmora\" %F" "$data/applications/pelmora.desktop"
+check "launcher icon" grep -qxF "Icon=pelmora" "$data/applications/pelmora.desktop"
+check "service menu Exec" grep -qxF "Exec=\"$prefix/Pelmora\" %F" "$data/kio/servicemenus/pelmora.desktop"
+check "service menu executable" test -x "$data/kio/servicemenus/pelmora.desktop"
+check "Nautilus script executable" test -x "$data/nautilus/scripts/Pelmora"
+check "metainfo" grep -qF 'version="1.21.9.2"' "$data/metainfo/fr.talvik.Pelmora.metainfo.xml"
+for size in 32 48 64 128 256; do
+    icon=$data/icons/hicolor/${size}x$size/apps/pelmora.png
+    check "icon $size" test "$(png_width "$icon")" = "$size"
+done
+
+# A second install replaces the program and keeps the user's settings and histories.
+printf '[OPTIONS]\nchk_SAME=1\n' >"$prefix/Pelmora.ini"
+printf 'TRAVAUX\n' >"$prefix/DOSSIERS.TXT"
+"$root/scripts/install-user.sh" --prefix "$prefix/" "$pelmora" >/dev/null
+check "settings kept by a reinstall" grep -qxF "chk_SAME=1" "$prefix/Pelmora.ini"
+
+# A program folder whose name needs every kind of quoting, with a stand-in that records its arguments.
+odd="$work/odd \"name\" \$HOME \`x\` back\\slash's été"
+export RECORD="$work/record"
+cat >"$work/recorder" <<'END'
+#!/bin/bash
+printf '%s\0' "$@" >"$RECORD"
+END
+chmod +x "$work/recorder"
+"$root/scripts/install-user.sh" --prefix "$odd" "$work/recorder" >/dev/null
+mkdir -p "$work/files"
+touch "$work/files/a b.txt" "$work/files/c.txt"
+
+gio launch "$data/applications/pelmora.desktop" "$work/files/a b.txt" "$work/files/c.txt" 2>/dev/null
+check "launcher starts the program with the files" same_arguments "$RECORD" "$work/files/a b.txt" "$work/files/c.txt"
+
+# Nautilus passes the selected names as arguments, relative to the folder it runs the script in.
+rm -f "$RECORD"
+(cd "$work/files" && "$data/nautilus/scripts/Pelmora" "a b.txt" $'new\nline.txt' "/elsewhere/d e.txt")
+check "Nautilus script resolves and quotes the names" same_arguments "$RECORD" \
+    "$work/files/a b.txt" "$work/files/new"$'\n'"line.txt" "/elsewhere/d e.txt"
+rm -f "$RECORD"
+NAUTILUS_SCRIPT_SELECTED_FILE_PATHS=$'/x/a b.txt\n/x/c.txt\n' "$data/nautilus/scripts/Pelmora"
+check "Nautilus script reads the path list" same_arguments "$RECORD" "/x/a b.txt" "/x/c.txt"
+
+# A folder name that no launcher could start is refused before anything is written.
+check "a % in the folder is refused" refused --prefix "$work/100%" "$pelmora"
+check "nothing written for a refused folder" test ! -e "$work/100%"
+
+# Uninstall: every entry goes, the settings stay with their folder; an emptied folder goes.
+"$root/scripts/uninstall-user.sh" --prefix "$odd" >/dev/null
+check "odd program folder removed" test ! -e "$odd"
+"$root/scripts/uninstall-user.sh" >/dev/null
+for gone in "$prefix/Pelmora" "$data/applications/pelmora.desktop" "$data/kio/servicemenus/pelmora.desktop" \
+    "$data/nautilus/scripts/Pelmora" "$data/metainfo/fr.talvik.Pelmora.metainfo.xml" \
+    "$data/icons/hicolor/32x32/apps/pelmora.png" "$data/icons/hicolor/256x256/apps/pelmora.png"; do
+    check "removed: ${gone#"$HOME"/}" test ! -e "$gone"
+done
+check "settings kept by the uninstall" test -f "$prefix/Pelmora.ini"
+check "histories kept by the uninstall" test -f "$prefix/DOSSIERS.TXT"
+
+if [ "$failures" -ne 0 ]; then
+    printf '%d check(s) failed\n' "$failures" >&2
+    exit 1
+fi
+printf 'install_user: all checks passed\n'
