@@ -1,23 +1,22 @@
 #!/bin/bash
 # Installs Pelmora for the current user, without root: the program in a folder the user owns (it
 # keeps its settings and histories beside itself), plus the launcher, the send-to entries of
-# Nautilus and Dolphin, the icons and the AppStream metainfo.
+# Nautilus and Dolphin, the icons and the AppStream metainfo. With --uninstall, removes them again.
 #
 # Usage: scripts/install-user.sh [--prefix FOLDER] [PATH-TO-BUILT-Pelmora]
-#   --prefix  where the program goes (default: ~/.local/opt/pelmora)
-#   binary    a built Pelmora executable (default: build/app/Pelmora in the source tree)
+#        scripts/install-user.sh --uninstall [--prefix FOLDER]
+#   --prefix     where the program goes (default: ~/.local/opt/pelmora)
+#   binary       a built Pelmora executable (default: build/app/Pelmora in the source tree)
+#   --uninstall  remove what the install put in place; the settings and histories stay
 set -euo pipefail
 
 source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 prefix=$HOME/.local/opt/pelmora
 binary=$source_root/build/app/Pelmora
-
-usage() {
-    sed -n 's/^# \{0,1\}//; 6,8p' "${BASH_SOURCE[0]}"
-}
+action=install
 
 fail() {
-    printf 'install-user.sh: %s\n' "$1" >&2
+    printf '%s: %s\n' "$(basename "$0")" "$1" >&2
     exit 1
 }
 
@@ -32,8 +31,12 @@ while [ "$#" -gt 0 ]; do
         prefix=${1#--prefix=}
         shift
         ;;
+    --uninstall)
+        action=uninstall
+        shift
+        ;;
     -h | --help)
-        usage
+        sed -n 's/^# \{0,1\}//; 6,10p' "${BASH_SOURCE[0]}"
         exit 0
         ;;
     -*)
@@ -46,23 +49,36 @@ while [ "$#" -gt 0 ]; do
     esac
 done
 
-if [ ! -f "$binary" ] || [ ! -x "$binary" ]; then
-    fail "no built Pelmora at $binary (build it first, or give its path)"
-fi
 [ -n "$prefix" ] || fail "empty --prefix"
 case $prefix in
 /*) ;;
 *) prefix=$PWD/$prefix ;;
 esac
-# A launcher's Exec line cannot carry a line break, and GLib-based desktops refuse a launcher whose
-# program path holds "%" even when it is escaped as the desktop entry format says.
-case $prefix in
-*$'\n'* | *%*) fail "the folder's name may hold neither a line break nor \"%\": $prefix" ;;
-esac
 prefix=${prefix%/}
 
+# Every file the install writes; the uninstall removes exactly these.
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 target=$prefix/Pelmora
+launcher=$data_home/applications/pelmora.desktop
+service_menu=$data_home/kio/servicemenus/pelmora.desktop
+nautilus_script=$data_home/nautilus/scripts/Pelmora
+metainfo=$data_home/metainfo/fr.talvik.Pelmora.metainfo.xml
+icon_sizes=(32 48 64 128 256)
+
+icon_path() {
+    printf '%s/icons/hicolor/%sx%s/apps/pelmora.png' "$data_home" "$1" "$1"
+}
+
+# The desktop sees the launcher and icons sooner with fresh caches; an icon cache that is already
+# there must be rebuilt, or it hides the change. Both tools are optional.
+refresh_caches() {
+    if command -v update-desktop-database >/dev/null 2>&1; then
+        update-desktop-database -q "$data_home/applications" 2>/dev/null || true
+    fi
+    if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data_home/icons/hicolor/icon-theme.cache" ]; then
+        gtk-update-icon-cache -q -t -f "$data_home/icons/hicolor" || true
+    fi
+}
 
 # Quotes a path for the Exec key of a desktop entry: inside double quotes, then the entry's own
 # backslash escaping on top.
@@ -87,40 +103,58 @@ fill_template() {
     mv -f "$destination.tmp.$$" "$destination"
 }
 
-# The copy lands beside the old binary and is renamed over it, so a running Pelmora is not hit
-# and the settings and histories in the folder stay.
-mkdir -p "$prefix"
-[ -w "$prefix" ] || fail "$prefix is not writable by $(id -un)"
-cp -f "$binary" "$target.tmp.$$"
-chmod 755 "$target.tmp.$$"
-mv -f "$target.tmp.$$" "$target"
+install_files() {
+    if [ ! -f "$binary" ] || [ ! -x "$binary" ]; then
+        fail "no built Pelmora at $binary (build it first, or give its path)"
+    fi
+    # A launcher's Exec line cannot carry a line break, and GLib-based desktops refuse a launcher
+    # whose program path holds "%" even when it is escaped as the desktop entry format says.
+    case $prefix in
+    *$'\n'* | *%*) fail "the folder's name may hold neither a line break nor \"%\": $prefix" ;;
+    esac
 
-exec_value=$(desktop_exec "$target")
-fill_template "$source_root/packaging/pelmora.desktop.in" "$data_home/applications/pelmora.desktop" EXEC "$exec_value" 644
-fill_template "$source_root/packaging/pelmora-servicemenu.desktop.in" "$data_home/kio/servicemenus/pelmora.desktop" \
-    EXEC "$exec_value" 755
-fill_template "$source_root/packaging/nautilus-script.in" "$data_home/nautilus/scripts/Pelmora" PELMORA \
-    "$(printf '%q' "$target")" 755
+    # The copy lands beside the old program and is renamed over it, so a running Pelmora is not
+    # hit and the settings and histories in the folder stay.
+    mkdir -p "$prefix"
+    [ -w "$prefix" ] || fail "$prefix is not writable by $(id -un)"
+    cp -f "$binary" "$target.tmp.$$"
+    chmod 755 "$target.tmp.$$"
+    mv -f "$target.tmp.$$" "$target"
 
-mkdir -p "$data_home/metainfo"
-install -m 644 "$source_root/packaging/fr.talvik.Pelmora.metainfo.xml" "$data_home/metainfo/fr.talvik.Pelmora.metainfo.xml"
+    local exec_value size picture
+    exec_value=$(desktop_exec "$target")
+    fill_template "$source_root/packaging/pelmora.desktop.in" "$launcher" EXEC "$exec_value" 644
+    fill_template "$source_root/packaging/pelmora-servicemenu.desktop.in" "$service_menu" EXEC "$exec_value" 755
+    fill_template "$source_root/packaging/nautilus-script.in" "$nautilus_script" PELMORA "$(printf '%q' "$target")" 755
 
-pictures=$source_root/resources/pictures
-for size in 32 48 64 128 256; do
-    picture=$pictures/mainicon-$size.png
-    [ "$size" -ne 32 ] || picture=$pictures/mainicon.png
-    mkdir -p "$data_home/icons/hicolor/${size}x$size/apps"
-    install -m 644 "$picture" "$data_home/icons/hicolor/${size}x$size/apps/pelmora.png"
-done
+    mkdir -p "$(dirname "$metainfo")"
+    install -m 644 "$source_root/packaging/fr.talvik.Pelmora.metainfo.xml" "$metainfo"
+    for size in "${icon_sizes[@]}"; do
+        picture=$source_root/resources/pictures/mainicon-$size.png
+        [ "$size" -ne 32 ] || picture=$source_root/resources/pictures/mainicon.png
+        mkdir -p "$(dirname "$(icon_path "$size")")"
+        install -m 644 "$picture" "$(icon_path "$size")"
+    done
+    refresh_caches
 
-# The desktop picks up the new launcher and icons sooner with fresh caches; an icon cache that is
-# already there must be rebuilt, or it hides the new icons. Both tools are optional.
-if command -v update-desktop-database >/dev/null 2>&1; then
-    update-desktop-database -q "$data_home/applications" || true
-fi
-if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data_home/icons/hicolor/icon-theme.cache" ]; then
-    gtk-update-icon-cache -q -t -f "$data_home/icons/hicolor" || true
-fi
+    printf 'Pelmora installed in %s\n' "$prefix"
+    printf 'Launcher: %s\n' "$launcher"
+}
 
-printf 'Pelmora installed in %s\n' "$prefix"
-printf 'Launcher: %s\n' "$data_home/applications/pelmora.desktop"
+uninstall_files() {
+    local size
+    rm -f "$target" "$launcher" "$service_menu" "$nautilus_script" "$metainfo"
+    for size in "${icon_sizes[@]}"; do
+        rm -f "$(icon_path "$size")"
+    done
+    refresh_caches
+
+    # An empty program folder goes; one that still holds settings or histories is the user's.
+    if [ -d "$prefix" ] && ! rmdir "$prefix" 2>/dev/null; then
+        printf 'Pelmora removed; its settings and histories stay in %s\n' "$prefix"
+    else
+        printf 'Pelmora removed\n'
+    fi
+}
+
+"${action}_files"
