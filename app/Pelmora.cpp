@@ -1,1 +1,16 @@
-int main() { return 0; }
+// The program entry: style, main window, message loop.
+#include "app/Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    InitPelmoraResources();
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    TStyleManager::TrySetStyle(QStringLiteral("Metropolis UI Blue"), true);
+    Application->CreateForm(Form1);
+    Application->Run();
+    LastRoot.clear();
+    return 0;
+}

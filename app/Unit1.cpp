@@ -1,1 +1,516 @@
 #include "app/Unit1.h"
+
+#include "platform/FileSystem.h"
+#include "utility/qm17_Dialogs.h"
+#include "utility/qm17_DIR.h"
+#include "utility/qm17_FILE.h"
+#include "utility/qm17_ini.h"
+#include "utility/qm17_LISTES.h"
+#include "utility/qm17_TRAYICON.h"
+
+#include <exception>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+String LastRoot;
+
+void InitPelmoraResources() {
+    Q_INIT_RESOURCE(pelmora);
+}
+
+namespace {
+
+const String FoldersHistoryFile = QStringLiteral("CHEMINS.TXT");
+const String NamesHistoryFile = QStringLiteral("DOSSIERS.TXT");
+const String OptionsSection = QStringLiteral("OPTIONS");
+const QColor HintYellow(255, 255, 128);
+
+// Tahoma ships with Wine's fonts (fonts-wine), outside the font folders; the fallbacks are narrow faces.
+QFont regularFont() {
+    static const bool loaded = [] {
+        for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont boldFont() {
+    QFont font = regularFont();
+    font.setBold(true);
+    return font;
+}
+
+// One move: copy, and only a complete copy lets the source go to the trash.
+void MoveOneFile(const String& source, const String& destination) {
+    if (CopyOneFile(source, destination))
+        DeleteToRecycleBin(source);
+    else
+        ShowMessage(QStringLiteral("Echec copie :\r\n\r\n") + source + QStringLiteral("\r\n") +
+                    QStringLiteral("\r\n") + QStringLiteral("vers") + QStringLiteral("\r\n") +
+                    QStringLiteral("\r\n") + destination);
+}
+
+// Hides the gauge however the loop ends.
+class GaugeShown {
+  public:
+    GaugeShown(TGauge* gauge, int count) : gauge_(gauge) {
+        gauge_->SetVisible(true);
+        gauge_->SetMinValue(0);
+        gauge_->SetMaxValue(count);
+    }
+    ~GaugeShown() { gauge_->SetVisible(false); }
+    GaugeShown(const GaugeShown&) = delete;
+    GaugeShown& operator=(const GaugeShown&) = delete;
+
+  private:
+    TGauge* gauge_;
+};
+
+} // namespace
+
+String TargetFolder(const String& place, const String& name) {
+    // Names on this system are compared exactly: the place keeps its letters, only the typed name is raised.
+    return IncludeTrailingPathDelimiter(place) + UpperCase(name) + PathDelim;
+}
+
+TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
+    InitPelmoraResources();
+    setWindowTitle(QStringLiteral("Création de dossier ***{:- 22.6.5"));
+    // A resizable tool window: a caption bar with the close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+    setFont(regularFont());
+    resize(371, 394);
+    move(0, 0);
+    createControls();
+    createMenusAndActions();
+    bindEvents();
+}
+
+void TForm1::createControls() {
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
+
+    PageControl1 = new TPageControl(this, this, QStringLiteral("PageControl1"));
+    windowLayout->addWidget(PageControl1, 1);
+
+    TabSheet1 = new TTabSheet(this, QStringLiteral("TabSheet1"));
+    PageControl1->AddPage(TabSheet1, QStringLiteral("Saisie"));
+    auto* saisie = new QVBoxLayout(TabSheet1);
+    saisie->setContentsMargins(3, 3, 3, 3);
+    saisie->setSpacing(3);
+
+    GroupBox1 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox1"),
+                              QStringLiteral("DOSSIER: Entrez un nom de dossier où ranger ce(s) fichier(s)"));
+    GroupBox1->setFont(boldFont());
+    GroupBox1->setFixedHeight(113);
+    saisie->addWidget(GroupBox1);
+    Image1 = new TImage(this, GroupBox1, QStringLiteral("Image1"),
+                        QPixmap(QStringLiteral(":/pictures/image1.png")));
+    Image1->move(11, 26);
+    Label3 = new TLabel(this, GroupBox1, QStringLiteral("Label3"),
+                        QStringLiteral("Si ce dossier n'existe pas, il sera créé"));
+    Label3->setFont(regularFont());
+    Label3->SetFontColor(HintYellow);
+    Label3->move(55, 59);
+    Label2 = new TLabel(this, GroupBox1, QStringLiteral("Label2"),
+                        QStringLiteral("L'ensemble des fichiers déposés, sera rangé dans ce dossier"));
+    Label2->setFont(regularFont());
+    Label2->SetFontColor(HintYellow);
+    Label2->move(55, 78);
+    EDIT_DOSSIER = new TJvComboBox(this, GroupBox1, QStringLiteral("EDIT_DOSSIER"));
+    EDIT_DOSSIER->setGeometry(49, 32, 219, 21);
+
+    GroupBox2 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox2"),
+                              QStringLiteral("RACINE: Le dossier sera créé à cet endroit ..."));
+    GroupBox2->setFont(boldFont());
+    GroupBox2->setFixedHeight(42 + 8);
+    saisie->addWidget(GroupBox2);
+    auto* racine = new QHBoxLayout(GroupBox2);
+    racine->setContentsMargins(3, 3, 3, 3);
+    JvDirectoryEdit1 = new TJvDirectoryEdit(this, GroupBox2, QStringLiteral("JvDirectoryEdit1"));
+    JvDirectoryEdit1->setFont(regularFont());
+    JvDirectoryEdit1->SetHint(QStringLiteral("Choisissez l'endroit ou sera créé ce nouveau dossier"));
+    JvDirectoryEdit1->SetDialogText(QStringLiteral("Choisissez un dosier cible"));
+    racine->addWidget(JvDirectoryEdit1, 1);
+    chk_SAME = new TCheckBox(this, GroupBox2, QStringLiteral("chk_SAME"), QStringLiteral("Même dossier"));
+    chk_SAME->setFont(regularFont());
+    chk_SAME->SetHint(QStringLiteral("Le dossier est créé dans lel même dossier que le(s) fichier(s)"));
+    chk_SAME->setChecked(true);
+    chk_SAME->setMinimumWidth(85);
+    racine->addWidget(chk_SAME);
+
+    saisie->addStretch(1);
+
+    GroupBox3 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox3"), QStringLiteral("Options"));
+    GroupBox3->setFont(boldFont());
+    GroupBox3->setFixedHeight(75);
+    saisie->addWidget(GroupBox3);
+    auto* options = new QHBoxLayout(GroupBox3);
+    options->setContentsMargins(3, 3, 3, 3);
+    Panel3 = new TPanel(this, GroupBox3, QStringLiteral("Panel3"));
+    Panel3->setFixedWidth(183);
+    options->addWidget(Panel3);
+    auto* rows = new QVBoxLayout(Panel3);
+    rows->setContentsMargins(0, 0, 0, 0);
+    chk_OPEN =
+        new TCheckBox(this, Panel3, QStringLiteral("chk_OPEN"), QStringLiteral("Ouvrir le dossier à la fin"));
+    chk_OPEN->setFont(regularFont());
+    chk_OPEN->SetHint(QStringLiteral("Ouvre le dossier ou sont rangés les fichiers à la fin du traitement"));
+    chk_OPEN->setChecked(true);
+    chk_PREFIX = new TCheckBox(this, Panel3, QStringLiteral("chk_PREFIX"), QStringLiteral("Préfixer"));
+    chk_PREFIX->setFont(regularFont());
+    chk_PREFIX->SetHint(QStringLiteral("Rajoute le nom du dossier à chaque nom de fichier"));
+    chk_PREFIX->setChecked(true);
+    rows->addWidget(chk_PREFIX);
+    rows->addWidget(chk_OPEN);
+    Panel4 = new TPanel(this, GroupBox3, QStringLiteral("Panel4"));
+    options->addWidget(Panel4, 1);
+    auto* progress = new QVBoxLayout(Panel4);
+    progress->setContentsMargins(0, 0, 0, 0);
+    Gauge1 = new TGauge(this, Panel4, QStringLiteral("Gauge1"));
+    Gauge1->setFixedHeight(14);
+    Gauge1->setVisible(false);
+    chk_Confirm = new TCheckBox(this, Panel4, QStringLiteral("chk_Confirm"),
+                                QStringLiteral("Confirmer chaque fichier"));
+    chk_Confirm->setFont(regularFont());
+    progress->addWidget(chk_Confirm);
+    progress->addStretch(1);
+    progress->addWidget(Gauge1);
+
+    TabSheet2 = new TTabSheet(this, QStringLiteral("TabSheet2"));
+    PageControl1->AddPage(TabSheet2, QStringLiteral("Derniers ..."));
+    auto* derniers = new QVBoxLayout(TabSheet2);
+    derniers->setContentsMargins(0, 0, 0, 0);
+    derniers->setSpacing(0);
+    JvCheckListBox1 = new TJvCheckListBox(this, TabSheet2, QStringLiteral("JvCheckListBox1"));
+    derniers->addWidget(JvCheckListBox1, 1);
+    Panel2 = new TPanel(this, TabSheet2, QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(44);
+    derniers->addWidget(Panel2);
+    auto* legend = new QVBoxLayout(Panel2);
+    legend->setContentsMargins(3, 3, 3, 3);
+    legend->setSpacing(0);
+    Label1 =
+        new TLabel(this, Panel2, QStringLiteral("Label1"), QStringLiteral("Double-Clic : Lance la copie"));
+    Label1->SetFontColor(HintYellow);
+    Label4 = new TLabel(this, Panel2, QStringLiteral("Label4"),
+                        QStringLiteral("Clic dans la marge : extrait simplement les valeurs "));
+    Label4->SetFontColor(HintYellow);
+    legend->addWidget(Label1);
+    legend->addWidget(Label4);
+
+    Panel1 = new TPanel(this, this, QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(58);
+    windowLayout->addWidget(Panel1);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(3, 3, 3, 3);
+    btnCancel = new TBitBtn(this, Panel1, QStringLiteral("btnCancel"), QStringLiteral("Abandonner"), bkAbort);
+    btnCancel->SetHint(QStringLiteral("Tout annuler et fermer"));
+    btnCancel->setFixedSize(151, 50);
+    btnOK = new TBitBtn(this, Panel1, QStringLiteral("btnOK"), QStringLiteral("OK"), bkOK);
+    btnOK->SetHint(QStringLiteral("Créer et déplacer les fichiers"));
+    btnOK->setFixedSize(149, 50);
+    buttons->addWidget(btnOK);
+    buttons->addStretch(1);
+    buttons->addWidget(btnCancel);
+    SetDefaultButton(btnOK);
+
+    // Tab order: the name, the place, "Même dossier", the options (second row first), then the buttons,
+    // "Abandonner" before "OK".
+    setTabOrder(PageControl1, EDIT_DOSSIER);
+    setTabOrder(EDIT_DOSSIER, JvDirectoryEdit1);
+    setTabOrder(JvDirectoryEdit1, chk_SAME);
+    setTabOrder(chk_SAME, chk_OPEN);
+    setTabOrder(chk_OPEN, chk_PREFIX);
+    setTabOrder(chk_PREFIX, chk_Confirm);
+    setTabOrder(chk_Confirm, JvCheckListBox1);
+    setTabOrder(JvCheckListBox1, btnCancel);
+    setTabOrder(btnCancel, btnOK);
+}
+
+void TForm1::createMenusAndActions() {
+    ActionList1 = new TActionList(this, QStringLiteral("ActionList1"), nullptr);
+    INI_GET = new TAction(this, QStringLiteral("INI_GET"), QStringLiteral("INI_GET"));
+    INI_SAVE =
+        new TAction(this, QStringLiteral("INI_SAVE"), QStringLiteral("Enregistrer la configuration"), 1);
+    AddItem = new TAction(this, QStringLiteral("AddItem"), QStringLiteral("AddItem"));
+
+    ImageList1 = new TImageList(this, QStringLiteral("ImageList1"));
+    ImageList1->Add(QIcon(QStringLiteral(":/pictures/cross16.png")));
+    ImageList1->Add(QIcon(QStringLiteral(":/pictures/diskette16.png")));
+
+    PopupEditDossier = new TPopupMenu(this, QStringLiteral("PopupEditDossier"), ImageList1);
+    chk_TRierDossier =
+        new TMenuItem(this, PopupEditDossier, QStringLiteral("chk_TRierDossier"), QStringLiteral("Trier"));
+    chk_TRierDossier->SetAutoCheck(true);
+    N1 = new TMenuItem(this, PopupEditDossier, QStringLiteral("N1"), QStringLiteral("-"));
+    Supprimer1 =
+        new TMenuItem(this, PopupEditDossier, QStringLiteral("Supprimer1"), QStringLiteral("Supprimer"));
+    Supprimer1->SetImageIndex(0);
+    EDIT_DOSSIER->SetPopupMenu(PopupEditDossier);
+
+    PopupDerniers = new TPopupMenu(this, QStringLiteral("PopupDerniers"), ImageList1);
+    MenuItem1 = new TMenuItem(this, PopupDerniers, QStringLiteral("MenuItem1"), QStringLiteral("Supprimer"));
+    MenuItem1->SetImageIndex(0);
+    MenuItem2 = new TMenuItem(this, PopupDerniers, QStringLiteral("MenuItem2"), QStringLiteral("-"));
+    chk_SORT = new TMenuItem(this, PopupDerniers, QStringLiteral("chk_SORT"), QStringLiteral("Trier"));
+    chk_SORT->SetAutoCheck(true);
+    JvCheckListBox1->SetPopupMenu(PopupDerniers);
+
+    PopupMenu = new TPopupMenu(this, QStringLiteral("PopupMenu"), ImageList1);
+    MenuItem4 = new TMenuItem(this, PopupMenu, QStringLiteral("MenuItem4"), QString());
+    MenuItem4->SetAction(INI_SAVE);
+    MenuItem4->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    SetPopupMenu(PopupMenu);
+
+    TrayIcon1 = new TTrayIcon(this, QStringLiteral("TrayIcon1"));
+    TrayIcon1->setIcon(QIcon(QStringLiteral(":/pictures/trayicon.png")));
+    TrayIcon1->SetHint(Application->Title());
+    TrayIcon1->setVisible(true);
+
+    PopupRACINE = new TPopupMenu(this, QStringLiteral("PopupRACINE"));
+    MenuItem3 = new TMenuItem(this, PopupRACINE, QStringLiteral("MenuItem3"), QStringLiteral("Bureau"));
+    MenuItem5 = new TMenuItem(this, PopupRACINE, QStringLiteral("MenuItem5"), QStringLiteral("Explorer"));
+    JvDirectoryEdit1->SetPopupMenu(PopupRACINE);
+}
+
+void TForm1::bindEvents() {
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    btnCancel->OnClick = [this](TObject* s) { btnCancelClick(s); };
+    btnOK->OnClick = [this](TObject* s) { btnOKClick(s); };
+    EDIT_DOSSIER->OnExit = [this](TObject* s) { EDIT_DOSSIERExit(s); };
+    chk_SAME->OnClick = [this](TObject* s) { chk_SAMEClick(s); };
+    MenuItem3->OnClick = [this](TObject* s) { Bureau1Click(s); };
+    MenuItem5->OnClick = [this](TObject* s) { Explorer1Click(s); };
+    INI_GET->OnExecute = [this](TObject* s) { INI_GETExecute(s); };
+    INI_SAVE->OnExecute = [this](TObject* s) { INI_SAVEExecute(s); };
+    AddItem->OnExecute = [this](TObject* s) { AddItemExecute(s); };
+    chk_TRierDossier->OnClick = [this](TObject* s) { chk_TRierDossierClick(s); };
+    Supprimer1->OnClick = [this](TObject* s) { Supprimer1Click(s); };
+    MenuItem1->OnClick = [this](TObject* s) { MenuItem1Click(s); };
+    chk_SORT->OnClick = [this](TObject* s) { chk_SORTClick(s); };
+    JvCheckListBox1->OnClickCheck = [this](TObject* s) { JvCheckListBox1ClickCheck(s); };
+    JvCheckListBox1->OnDblClick = [this](TObject* s) { JvCheckListBox1DblClick(s); };
+}
+
+// ---- Start-up and close ----
+
+void TForm1::FormCreate(TObject*) {
+    if (ParamCount() == 0) {
+        ShowMessage(
+            QStringLiteral("RIEN A COPIER\r\n\r\nCe programme ne peut être appelé directement !\r\n\r\n"
+                           "Vous devez déposer un ou plusieurs fichiers sur l'icône du programme pour "
+                           "l'ouvrir"));
+        Application->Terminate();
+    }
+    INI_GET->Execute();
+}
+
+void TForm1::FormShow(TObject*) {
+    PageControl1->SetTabIndex(0);
+    EDIT_DOSSIER->SetFocus();
+    const String start = QStringLiteral("DOSSIER: Entrez le nom du DOSSIER où ranger ce");
+    const int n = ParamCount();
+    GroupBox1->SetCaption(n == 1 ? start + QStringLiteral(" fichier")
+                                 : start + QStringLiteral("s %1 fichiers").arg(n));
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    INI_SAVE->Execute();
+}
+
+void TForm1::btnCancelClick(TObject*) {
+    Close();
+}
+
+// ---- Create and move ----
+
+void TForm1::btnOKClick(TObject*) {
+    const String name = EDIT_DOSSIER->Text();
+    AddItem->Execute();
+    if (name.isEmpty()) {
+        ShowWarning(QStringLiteral("Vous devez donner un NOM DE DOSSIER où ranger le(s) fichier(s)!"));
+        EDIT_DOSSIER->SetFocus();
+        return;
+    }
+    if (ParamCount() == 0) {
+        ShowWarning(QStringLiteral("Il n'y a pas de fichier(s) à déplacer!"));
+        return;
+    }
+    const String target = TargetFolder(JvDirectoryEdit1->Text(), name);
+    CreateDir(target);
+    const int n = ParamCount();
+    {
+        GaugeShown gauge(Gauge1, n);
+        for (int i = 1; i <= n; ++i) {
+            Gauge1->SetProgress(i);
+            const String source = ParamStr(i);
+            const String prefix = chk_PREFIX->Checked() ? EDIT_DOSSIER->Text() + u'_' : String();
+            const String destination = target + prefix + ExtractFileName(source);
+            // "Annuler" leaves this file where it is.
+            if (chk_Confirm->Checked() &&
+                !AskConfirm(source + QStringLiteral("\r\n") + destination, mtConfirmation))
+                continue;
+            MoveOneFile(source, destination);
+        }
+    }
+    if (chk_OPEN->Checked())
+        ShellExecuteOpen(QStringLiteral("OPEN"), target);
+    if (!ListContains(target, JvCheckListBox1))
+        JvCheckListBox1->Items().Add(target);
+    Close();
+}
+
+void TForm1::EDIT_DOSSIERExit(TObject*) {
+    AddItem->Execute();
+    const TControl* receiving = ActiveControl();
+    if (receiving && receiving->Name() == QStringLiteral("btnOK"))
+        btnOK->Click();
+}
+
+// ---- Target place ----
+
+void TForm1::chk_SAMEClick(TObject*) {
+    if (chk_SAME->Checked()) {
+        LastRoot = JvDirectoryEdit1->Text();
+        JvDirectoryEdit1->SetDirectory(ExtractFilePath(ParamStr(1)));
+    } else {
+        JvDirectoryEdit1->SetText(LastRoot);
+    }
+}
+
+void TForm1::Bureau1Click(TObject*) {
+    chk_SAME->SetState(cbUnchecked);
+    JvDirectoryEdit1->SetDirectory(GetDesktopDir());
+}
+
+void TForm1::Explorer1Click(TObject*) {
+    ShellExecuteOpen(QStringLiteral("OPEN"), JvDirectoryEdit1->Text());
+}
+
+// ---- Settings load and save ----
+
+void TForm1::INI_GETExecute(TObject*) {
+    // The histories are read even when an earlier step fails, so that no save replaces a history this run
+    // never read; the first failure is reported once they are in.
+    std::exception_ptr failure;
+    try {
+        IniLoadFormPos(this, String());
+        IniLoadFormChecks(this, String());
+        LastRoot = GetDesktopDir();
+        EDIT_DOSSIER->SetText(
+            IniGetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()));
+        const String place =
+            IniGetString(OptionsSection, QStringLiteral("DOSSIER"), GetDesktopDir(), String());
+        if (DirectoryExists(place))
+            JvDirectoryEdit1->SetDirectory(place);
+        else
+            ShowWarning(QStringLiteral("ATTENTION le dossier demandé n'existe pas !\r\n\r\n") + place);
+    } catch (const Exception&) {
+        failure = std::current_exception();
+    }
+    for (auto [items, file, unread] :
+         {std::tuple<TStrings*, String, bool*>{&JvCheckListBox1->Items(), FoldersHistoryFile,
+                                               &foldersFileUnread_},
+          std::tuple<TStrings*, String, bool*>{&EDIT_DOSSIER->Items(), NamesHistoryFile,
+                                               &namesFileUnread_}}) {
+        try {
+            loadHistory(*items, file, *unread);
+        } catch (const Exception&) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TForm1::INI_SAVEExecute(TObject*) {
+    IniSaveFormPos(this, String());
+    IniSaveFormChecks(this, String());
+    IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String());
+    IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
+    saveHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_);
+    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+}
+
+void TForm1::loadHistory(TStrings& items, const String& fileName, bool& unread) {
+    const String path = GetAppDir() + fileName;
+    if (!FileExists(path))
+        return;
+    unread = true;
+    items.LoadFromFile(path);
+    unread = false;
+}
+
+void TForm1::saveHistory(const TStrings& items, const String& fileName, bool unread) const {
+    if (!unread)
+        items.SaveToFile(GetAppDir() + fileName);
+}
+
+// ---- History lists ----
+
+void TForm1::AddItemExecute(TObject*) {
+    AddToJvCombo(EDIT_DOSSIER, EDIT_DOSSIER->Text(), false, false);
+    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+    ShowTrayBalloon(TrayIcon1, EDIT_DOSSIER->Text(), QStringLiteral("Nouveau Dossier Ajouté à la liste!"));
+}
+
+void TForm1::Supprimer1Click(TObject*) {
+    const String entry = EDIT_DOSSIER->Items().Strings(EDIT_DOSSIER->ItemIndex());
+    if (AskConfirm(QStringLiteral("Supprimer l'entrée: ") + entry + QStringLiteral(" ?"), mtConfirmation)) {
+        EDIT_DOSSIER->DeleteSelected();
+        EDIT_DOSSIER->Update();
+    }
+    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+}
+
+void TForm1::chk_TRierDossierClick(TObject*) {
+    EDIT_DOSSIER->SetSorted(chk_TRierDossier->Checked());
+    if (EDIT_DOSSIER->Items().Count() > 0)
+        EDIT_DOSSIER->SetText(EDIT_DOSSIER->Items().Strings(0));
+    // Only the file keeps an unsorted order of the names.
+    if (!EDIT_DOSSIER->Sorted() && FileExists(GetAppDir() + NamesHistoryFile))
+        EDIT_DOSSIER->Items().LoadFromFile(GetAppDir() + NamesHistoryFile);
+}
+
+void TForm1::takeSelectedCreatedFolder() {
+    PageControl1->SetTabIndex(0);
+    const String folder =
+        ExcludeTrailingPathDelimiter(JvCheckListBox1->Items().Strings(JvCheckListBox1->ItemIndex()));
+    EDIT_DOSSIER->SetText(ExtractFileName(folder));
+    JvDirectoryEdit1->SetDirectory(ExtractFilePath(folder));
+}
+
+void TForm1::JvCheckListBox1ClickCheck(TObject*) {
+    takeSelectedCreatedFolder();
+}
+
+void TForm1::JvCheckListBox1DblClick(TObject*) {
+    takeSelectedCreatedFolder();
+    btnOK->Click();
+}
+
+void TForm1::MenuItem1Click(TObject*) {
+    const String entry = JvCheckListBox1->Items().Strings(JvCheckListBox1->ItemIndex());
+    if (AskConfirm(QStringLiteral("Supprimer l'entrée: ") + entry + QStringLiteral(" ?"), mtConfirmation)) {
+        JvCheckListBox1->DeleteSelected();
+        JvCheckListBox1->Update();
+    }
+}
+
+void TForm1::chk_SORTClick(TObject*) {
+    JvCheckListBox1->SetSorted(true);
+}

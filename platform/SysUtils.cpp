@@ -1,8 +1,8 @@
 #include "platform/SysUtils.h"
 
+#include <optional>
 #include <QCoreApplication>
 #include <QFile>
-#include <optional>
 
 namespace {
 
@@ -44,16 +44,28 @@ String mapLetters(const String& s, char16_t from, char16_t to, int delta) {
 
 } // namespace
 
-String UpperCase(const String& s) { return mapLetters(s, u'a', u'z', 'A' - 'a'); }
-String LowerCase(const String& s) { return mapLetters(s, u'A', u'Z', 'a' - 'A'); }
+String UpperCase(const String& s) {
+    return mapLetters(s, u'a', u'z', 'A' - 'a');
+}
+String LowerCase(const String& s) {
+    return mapLetters(s, u'A', u'Z', 'a' - 'A');
+}
 
-String IncludeTrailingPathDelimiter(const String& s) { return s.endsWith(PathDelim) ? s : s + PathDelim; }
+String IncludeTrailingPathDelimiter(const String& s) {
+    return s.endsWith(PathDelim) ? s : s + PathDelim;
+}
 
-String ExcludeTrailingPathDelimiter(const String& s) { return s.endsWith(PathDelim) ? s.chopped(1) : s; }
+String ExcludeTrailingPathDelimiter(const String& s) {
+    return s.endsWith(PathDelim) ? s.chopped(1) : s;
+}
 
-String ExtractFilePath(const String& path) { return path.left(path.lastIndexOf(PathDelim) + 1); }
+String ExtractFilePath(const String& path) {
+    return path.left(path.lastIndexOf(PathDelim) + 1);
+}
 
-String ExtractFileName(const String& path) { return path.mid(path.lastIndexOf(PathDelim) + 1); }
+String ExtractFileName(const String& path) {
+    return path.mid(path.lastIndexOf(PathDelim) + 1);
+}
 
 String ChangeFileExt(const String& path, const String& ext) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -79,4 +91,6 @@ void SetCommandLineForTesting(const String& exePath, const QStringList& params) 
     testCommandLine() = CommandLine{exePath, params};
 }
 
-String GetEnvironmentVariable(const String& name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
+String GetEnvironmentVariable(const String& name) {
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}

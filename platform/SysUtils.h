@@ -1,21 +1,21 @@
 #pragma once
 // Strings, path parts, letter case, the command line and the exception classes of the run-time library.
 
+#include <exception>
 #include <QString>
 #include <QStringList>
-#include <exception>
 #include <string>
 
 using String = QString;
 
 /// Base of every error the system raises; carries the text shown to the user.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(String message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
     const String& Message() const { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
-private:
+  private:
     String message_;
     std::string utf8_;
 };

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 
 TempHome::TempHome()
-    : oldHome_(qgetenv("HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")), oldConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+    : oldHome_(qgetenv("HOME")), oldDataHome_(qgetenv("XDG_DATA_HOME")),
+      oldConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
     qputenv("HOME", QFile::encodeName(dir_.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + "/.local/share"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + "/.config"));

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 class TempHome {
-public:
+  public:
     TempHome();
     ~TempHome();
     /// The folder's path with a trailing "/".
@@ -17,7 +17,7 @@ public:
     /// Returns the bytes of a file, or an empty array.
     static QByteArray read(const QString& fullPath);
 
-private:
+  private:
     QTemporaryDir dir_;
     QByteArray oldHome_, oldDataHome_, oldConfigHome_;
 };

@@ -1,0 +1,144 @@
+#include "platform/Dialogs.h"
+
+#include "platform/Forms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+std::function<TModalResult(const MessageBoxRequest&)>& hook() {
+    static std::function<TModalResult(const MessageBoxRequest&)> h;
+    return h;
+}
+
+String captionFor(TMsgDlgType kind) {
+    switch (kind) {
+    case mtWarning:
+        return QStringLiteral("Avertissement");
+    case mtError:
+        return QStringLiteral("Erreur");
+    case mtInformation:
+        return QStringLiteral("Informations");
+    case mtConfirmation:
+        return QStringLiteral("Confirmer");
+    case mtCustom:
+        break;
+    }
+    return Application->Title();
+}
+
+QMessageBox::Icon iconFor(const MessageBoxRequest& r) {
+    if (r.exceptionBox)
+        return QMessageBox::Critical;
+    switch (r.kind) {
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The title bar's close box answers "Annuler" (2) even when the box has only "OK".
+class Box final : public QMessageBox {
+  public:
+    bool closedByTitleBar = false;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        closedByTitleBar = true;
+        e->accept();
+        done(mrCancel);
+    }
+};
+
+TModalResult show(MessageBoxRequest request) {
+    if (Application->Terminated()) {
+        request.endedAtOnce = true;
+        if (hook())
+            hook()(request);
+        return mrCancel;
+    }
+    if (hook())
+        return hook()(request);
+    return ExecMessageBox(request);
+}
+
+} // namespace
+
+TModalResult ExecMessageBox(const MessageBoxRequest& request) {
+    Box box;
+    box.setWindowTitle(request.caption);
+    box.setIcon(iconFor(request));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(String(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QAbstractButton* ok = nullptr;
+    QAbstractButton* cancel = nullptr;
+    // One role for both keeps "OK" left of "Annuler" on every desktop's button layout.
+    for (TMsgDlgBtn b : request.buttons) {
+        if (b == mbOK)
+            ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+        else
+            cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::ActionRole);
+    }
+    QAbstractButton* def = request.defaultButton == mbCancel && cancel ? cancel : (ok ? ok : cancel);
+    if (auto* push = qobject_cast<QPushButton*>(def))
+        box.setDefaultButton(push);
+    box.setEscapeButton(cancel ? cancel : ok);
+    Application->RegisterModal(&box);
+    box.exec();
+    Application->UnregisterModal(&box);
+    if (box.closedByTitleBar || Application->Terminated())
+        return mrCancel;
+    if (box.clickedButton() == ok && ok)
+        return mrOk;
+    return mrCancel;
+}
+
+TModalResult MessageDlg(const String& text, TMsgDlgType kind, const TMsgDlgButtons& buttons, int helpContext,
+                        TMsgDlgBtn defaultButton) {
+    Q_UNUSED(helpContext);
+    MessageBoxRequest r;
+    r.kind = kind;
+    r.caption = captionFor(kind);
+    r.text = text;
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return show(r);
+}
+
+TModalResult MessageDlg(const String& text, TMsgDlgType kind, const TMsgDlgButtons& buttons,
+                        int helpContext) {
+    const TMsgDlgBtn def = buttons.contains(mbOK) || buttons.isEmpty() ? mbOK : buttons.first();
+    return MessageDlg(text, kind, buttons, helpContext, def);
+}
+
+void ShowMessage(const String& text) {
+    MessageDlg(text, mtCustom, {mbOK}, 0);
+}
+
+void ShowExceptionMessage(const String& message) {
+    MessageBoxRequest r;
+    r.kind = mtError;
+    r.caption = Application->Title();
+    r.text = message;
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        r.text += u'.';
+    r.buttons = {mbOK};
+    r.exceptionBox = true;
+    show(r);
+}
+
+void SetMessageBoxHookForTesting(std::function<TModalResult(const MessageBoxRequest&)> h) {
+    hook() = std::move(h);
+}

@@ -1,0 +1,257 @@
+#include "platform/Forms.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Menus.h"
+#include "platform/StdCtrls.h"
+
+#include <algorithm>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+TApplication applicationInstance;
+TScreen screenInstance;
+} // namespace
+
+TApplication* Application = &applicationInstance;
+TScreen* Screen = &screenInstance;
+
+// ---- TComponent ----
+
+TComponent::TComponent(TComponent* owner, const String& name) : name_(name), owner_(owner) {
+    if (owner_)
+        owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+    for (TComponent* c : components_)
+        c->owner_ = nullptr;
+    if (owner_) {
+        auto& list = owner_->components_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* owner, const String& name, QWidget* self)
+    : TComponent(owner, name), self_(self) {
+    self_->setObjectName(name);
+}
+
+void TControl::SetHint(const String& hint) {
+    self_->setToolTip(hint);
+}
+
+void TControl::SetFocus() {
+    self_->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- TForm ----
+
+TForm::TForm(const String& name) : QWidget(nullptr), TControl(nullptr, name, this) {
+    qApp->installEventFilter(this);
+}
+
+TForm::~TForm() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+int TForm::Left() const {
+    return frameGeometry().x();
+}
+int TForm::Top() const {
+    return frameGeometry().y();
+}
+int TForm::Width() const {
+    return frameGeometry().width();
+}
+int TForm::Height() const {
+    return frameGeometry().height();
+}
+
+void TForm::SetLeft(int value) {
+    move(value, Top());
+}
+void TForm::SetTop(int value) {
+    move(Left(), value);
+}
+void TForm::SetWidth(int value) {
+    resize(value - (Width() - width()), height());
+}
+void TForm::SetHeight(int value) {
+    resize(width(), value - (Height() - height()));
+}
+
+void TForm::Close() {
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    closing_ = true;
+    hide();
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::Show() {
+    if (OnShow)
+        Application->Dispatch([this] { OnShow(this); });
+    QWidget::show();
+}
+
+TControl* TForm::ActiveControl() const {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || w->window() != this)
+        w = focusWidget();
+    for (; w && w != this; w = w->parentWidget())
+        if (auto* control = dynamic_cast<TControl*>(w))
+            return control;
+    return nullptr;
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // The close box and Alt+F4 take the same road as Close(); the window goes only if OnClose lets it.
+    event->ignore();
+    Application->Dispatch([this] { Close(); });
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        TBitBtn::NotePointerReleased();
+    if (event->type() == QEvent::ContextMenu)
+        return showContextMenu(widget, static_cast<QContextMenuEvent*>(event)->globalPos());
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            static_cast<QKeyEvent*>(event)->modifiers() == 0)
+            return pressDefaultButton(widget);
+    }
+    return false;
+}
+
+bool TForm::showContextMenu(QWidget* target, const QPoint& globalPos) {
+    // A control without a menu of its own shows its container's, up to the window's.
+    TPopupMenu* menu = nullptr;
+    for (QWidget* w = target; w && !menu; w = w->parentWidget())
+        if (auto* control = dynamic_cast<TControl*>(w))
+            menu = control->PopupMenu();
+    if (!menu)
+        return false;
+    menu->Popup(globalPos);
+    return true;
+}
+
+bool TForm::pressDefaultButton(QWidget* focus) {
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (auto* button = dynamic_cast<TBitBtn*>(w)) {
+            Application->Dispatch([button] { button->Click(); });
+            return true;
+        }
+        // An open drop-down list takes Enter itself.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view()->isVisible())
+            return false;
+    }
+    if (!defaultButton_)
+        return false;
+    Application->Dispatch([this] { defaultButton_->Click(); });
+    return true;
+}
+
+// ---- TApplication ----
+
+void TApplication::Initialize() {
+    qApp->setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::DoCreate(TForm* form) {
+    if (form->OnCreate)
+        Dispatch([form] { form->OnCreate(form); });
+}
+
+void TApplication::Run() {
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+    delete mainForm_;
+    mainForm_ = nullptr;
+}
+
+void TApplication::Terminate() {
+    if (terminated_)
+        return;
+    terminated_ = true;
+    for (const auto& box : modals_)
+        if (box)
+            box->done(mrCancel);
+    // Leaves the loop without closing the windows: closing would run their OnClose.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+String TApplication::Title() const {
+    String name = ExtractFileName(ParamStr(0));
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return name.left(1) + LowerCase(name.mid(1));
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowExceptionMessage(String::fromLocal8Bit(e.what()));
+    }
+}
+
+void TApplication::ShowException(const Exception& e) {
+    ShowExceptionMessage(e.Message());
+}
+
+void TApplication::RegisterModal(QDialog* box) {
+    modals_.emplace_back(box);
+}
+
+void TApplication::UnregisterModal(QDialog* box) {
+    modals_.erase(std::remove(modals_.begin(), modals_.end(), QPointer<QDialog>(box)), modals_.end());
+}
+
+void TApplication::ResetForTesting() {
+    mainForm_ = nullptr;
+    terminated_ = false;
+    modals_.clear();
+}
+
+// ---- TScreen ----
+
+int TScreen::WorkAreaWidth() const {
+    return testWidth_ > 0 ? testWidth_ : QGuiApplication::primaryScreen()->availableGeometry().width();
+}
+
+int TScreen::WorkAreaHeight() const {
+    return testWidth_ > 0 ? testHeight_ : QGuiApplication::primaryScreen()->availableGeometry().height();
+}
+
+void TScreen::SetWorkAreaForTesting(int width, int height) {
+    testWidth_ = width;
+    testHeight_ = height;
+}

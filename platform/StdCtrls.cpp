@@ -1,0 +1,148 @@
+#include "platform/StdCtrls.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+TLabel::TLabel(TComponent* owner, QWidget* parent, const String& name, const String& caption)
+    : QLabel(caption, parent), TControl(owner, name, this) {}
+
+void TLabel::SetFontColor(const QColor& color) {
+    // A style sheet of its own outranks the application's, as the colour must survive the style.
+    setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+TGroupBox::TGroupBox(TComponent* owner, QWidget* parent, const String& name, const String& caption)
+    : QGroupBox(caption, parent), TControl(owner, name, this) {}
+
+void TGroupBox::SetCaption(const String& caption) {
+    setTitle(caption);
+    if (isVisible())
+        repaint();
+}
+
+TPanel::TPanel(TComponent* owner, QWidget* parent, const String& name)
+    : QFrame(parent), TControl(owner, name, this) {}
+
+TCheckBox::TCheckBox(TComponent* owner, QWidget* parent, const String& name, const String& caption)
+    : QCheckBox(caption, parent), TControl(owner, name, this) {
+    // clicked() comes only from the user; changes from code run the handler in SetChecked.
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (OnClick)
+            Application->Dispatch([this] { OnClick(this); });
+    });
+}
+
+void TCheckBox::SetChecked(bool value) {
+    if (value == isChecked())
+        return;
+    setChecked(value);
+    if (OnClick)
+        OnClick(this);
+}
+
+TBitBtn::TBitBtn(TComponent* owner, QWidget* parent, const String& name, const String& caption,
+                 TBitBtnKind kind)
+    : QPushButton(caption, parent), TControl(owner, name, this) {
+    setIcon(style()->standardIcon(kind == bkOK ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (std::exchange(swallowPress_, false))
+            return;
+        Application->Dispatch([this] { Click(); });
+    });
+}
+
+void TBitBtn::Click() {
+    // A pointer press on the button first moves the focus, and the handler of the control that loses it
+    // may click the button from code: that press must then not click it a second time.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        clickedDuringPress_ = true;
+    if (OnClick)
+        OnClick(this);
+}
+
+void TBitBtn::mousePressEvent(QMouseEvent* event) {
+    swallowPress_ = std::exchange(clickedDuringPress_, false);
+    QPushButton::mousePressEvent(event);
+}
+
+TImage::TImage(TComponent* owner, QWidget* parent, const String& name, const QPixmap& picture)
+    : QLabel(parent), TControl(owner, name, this) {
+    setPixmap(picture);
+    setFixedSize(picture.size());
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+TTabSheet::TTabSheet(TComponent* owner, const String& name) : QWidget(nullptr), TControl(owner, name, this) {}
+
+TPageControl::TPageControl(TComponent* owner, QWidget* parent, const String& name)
+    : QTabWidget(parent), TControl(owner, name, this) {}
+
+TGauge::TGauge(TComponent* owner, QWidget* parent, const String& name)
+    : QWidget(parent), TControl(owner, name, this) {}
+
+int TGauge::PercentDone() const {
+    const long long span = (long long)max_ - min_;
+    return span <= 0 ? 0 : int(((long long)progress_ - min_) * 100 / span);
+}
+
+int TGauge::filledWidth() const {
+    const long long span = (long long)max_ - min_;
+    const int inner = std::max(0, width() - 2);
+    return span <= 0 ? 0 : int(((long long)progress_ - min_) * inner / span);
+}
+
+void TGauge::redrawIfChanged(int oldPercent, int oldFilled) {
+    if (isVisible() && (oldPercent != PercentDone() || oldFilled != filledWidth())) {
+        ++repaints_;
+        repaint();
+    }
+}
+
+void TGauge::SetMinValue(int value) {
+    const int p = PercentDone(), f = filledWidth();
+    min_ = value;
+    progress_ = std::clamp(progress_, min_, std::max(min_, max_));
+    redrawIfChanged(p, f);
+}
+
+void TGauge::SetMaxValue(int value) {
+    const int p = PercentDone(), f = filledWidth();
+    max_ = value;
+    progress_ = std::clamp(progress_, min_, std::max(min_, max_));
+    redrawIfChanged(p, f);
+}
+
+void TGauge::SetProgress(int value) {
+    const int p = PercentDone(), f = filledWidth();
+    progress_ = std::clamp(value, min_, std::max(min_, max_));
+    redrawIfChanged(p, f);
+}
+
+void TGauge::SetVisible(bool visible) {
+    setVisible(visible);
+    // Shown from inside a long handler: paint now, not when the event loop next runs.
+    if (visible && isVisible()) {
+        ++repaints_;
+        repaint();
+    }
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.fillRect(r, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(r);
+    p.fillRect(QRect(1, 1, filledWidth(), height() - 2), Qt::black);
+    const QString text = QStringLiteral("%1%").arg(PercentDone());
+    // The text reads black on white and white on black.
+    p.setPen(Qt::black);
+    p.drawText(rect(), Qt::AlignCenter, text);
+    p.setClipRect(QRect(1, 1, filledWidth(), height() - 2));
+    p.setPen(Qt::white);
+    p.drawText(rect(), Qt::AlignCenter, text);
+}
