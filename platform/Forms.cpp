@@ -86,9 +86,25 @@ void TForm::SetTop(int value) {
 }
 void TForm::SetWidth(int value) {
     resize(value - (Width() - width()), height());
+    if (Width() == width())
+        pendingOuterSize_ = QSize(value, Height());
 }
+
 void TForm::SetHeight(int value) {
     resize(width(), value - (Height() - height()));
+    if (Height() == height())
+        pendingOuterSize_ = QSize(Width(), value);
+}
+
+bool TForm::event(QEvent* event) {
+    // Before the window is on the screen it has no frame, so a stored outer size was taken as its inner size:
+    // once the desktop reports the frame, take the frame off again, or the window would grow at every run.
+    if (!pendingOuterSize_.isEmpty() && isVisible() && frameGeometry().size() != size()) {
+        const QSize outer = pendingOuterSize_;
+        pendingOuterSize_ = QSize();
+        resize(outer - (frameGeometry().size() - size()));
+    }
+    return QWidget::event(event);
 }
 
 void TForm::Close() {

@@ -87,6 +87,7 @@ class TForm : public QWidget, public TControl {
     void SetDefaultButton(TBitBtn* button) { defaultButton_ = button; }
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -95,6 +96,8 @@ class TForm : public QWidget, public TControl {
     bool pressDefaultButton(QWidget* focus);
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
+    // An outer size set before the desktop drew a frame, applied again once the frame is known.
+    QSize pendingOuterSize_;
 };
 
 /// The program: creates the main window, runs the message loop, shows what a handler lets through.
