@@ -42,8 +42,10 @@ QFont regularFont() {
     return font;
 }
 
+// Wine's bold Tahoma does not render bold here; Liberation Sans Bold is close in width.
 QFont boldFont() {
     QFont font = regularFont();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setBold(true);
     return font;
 }
@@ -128,6 +130,7 @@ void TForm1::createControls() {
     Label2->SetFontColor(HintYellow);
     Label2->move(55, 78);
     EDIT_DOSSIER = new TJvComboBox(this, GroupBox1, QStringLiteral("EDIT_DOSSIER"));
+    EDIT_DOSSIER->SetCharCase(ecUpperCase);
     EDIT_DOSSIER->setGeometry(49, 32, 219, 21);
 
     GroupBox2 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox2"),
