@@ -1,6 +1,11 @@
 // History files of 100,000 names: loading and saving a string list against plain reads and writes of the
 // same bytes, and one sorted insertion against a full sort.
 #include "platform/Classes.h"
+#include "platform/JvCtrls.h"
+
+#include <QApplication>
+#include <fstream>
+#include <string>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +41,9 @@ void report(const char* what, double measured, const char* baselineName, double 
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString listFile = dir.path() + "/DOSSIERS.TXT";
     const QString plainFile = dir.path() + "/PLAIN.TXT";
@@ -86,6 +93,33 @@ int main() {
         readBack = f.readAll();
     });
     report("LoadFromFile (read, decode, split)", load, "QFile readAll", plainRead);
+    // Plain file I/O that also yields the entries: one std::string per line.
+    std::vector<std::string> plainLines;
+    const double plainLineRead = medianMicroseconds([&] {
+        plainLines.clear();
+        std::ifstream in(plainFile.toStdString(), std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            plainLines.push_back(line);
+    });
+    report("LoadFromFile (read, decode, split)", load, "getline into strings", plainLineRead);
+    const double plainLineWrite = medianMicroseconds([&] {
+        std::FILE* f = std::fopen(plainFile.toLocal8Bit().constData(), "wb");
+        for (const std::string& line : plainLines) {
+            std::fwrite(line.data(), 1, line.size(), f);
+            std::fputc('\n', f);
+        }
+        std::fflush(f);
+        ::fsync(fileno(f));
+        std::fclose(f);
+    });
+    report("SaveToFile (encode, write, fsync, rename)", save, "fwrite lines + fsync", plainLineWrite);
+    // The names' history lives in the combo box of the window: its entries are loaded into the control.
+    TForm window(QStringLiteral("Form1"));
+    TJvComboBox combo(&window, &window, QStringLiteral("EDIT_DOSSIER"));
+    const double comboLoad = medianMicroseconds([&] { combo.Items().LoadFromFile(listFile); });
+    report("combo box Items.LoadFromFile", comboLoad, "getline into strings", plainLineRead);
+    const double comboSave = medianMicroseconds([&] { combo.Items().SaveToFile(listFile); });
+    report("combo box Items.SaveToFile", comboSave, "fwrite lines + fsync", plainLineWrite);
     if (loaded.ToStringList() != names || readBack != bytes)
         std::printf("MISMATCH: the loaded entries differ from the saved ones\n");
 
