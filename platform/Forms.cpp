@@ -84,16 +84,20 @@ void TForm::SetLeft(int value) {
 void TForm::SetTop(int value) {
     move(Left(), value);
 }
+// Before the desktop draws a frame the outer size is the inner size; a stored outer size that differs from
+// it is kept, to take the frame off once the frame is known.
 void TForm::SetWidth(int value) {
+    const bool noFrameYet = Width() == width();
+    if (noFrameYet && value != width())
+        pendingOuterSize_ = QSize(value, pendingOuterSize_.isEmpty() ? Height() : pendingOuterSize_.height());
     resize(value - (Width() - width()), height());
-    if (Width() == width())
-        pendingOuterSize_ = QSize(value, Height());
 }
 
 void TForm::SetHeight(int value) {
+    const bool noFrameYet = Height() == height();
+    if (noFrameYet && value != height())
+        pendingOuterSize_ = QSize(pendingOuterSize_.isEmpty() ? Width() : pendingOuterSize_.width(), value);
     resize(width(), value - (Height() - height()));
-    if (Height() == height())
-        pendingOuterSize_ = QSize(Width(), value);
 }
 
 bool TForm::event(QEvent* event) {
