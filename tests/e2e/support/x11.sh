@@ -1,0 +1,111 @@
+# Shared by the end-to-end scripts: a private X server, a temporary home and a copy of the program.
+# Source it after `set -euo pipefail`; it defines $work, $home, $app and cleans up on exit.
+
+work=$(mktemp -d)
+home=$work/home
+app=$work/app
+mkdir -p "$home/Desktop" "$app"
+xvfb_pid=
+wm_pid=
+pelmora_pid=
+pelmora_code=
+
+cleanup() {
+    [ -n "$pelmora_pid" ] && kill "$pelmora_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+# Starts Xvfb on a free display number and waits until it answers; exports DISPLAY.
+start_x() {
+    local n
+    for _ in $(seq 20); do
+        n=$((100 + RANDOM % 500))
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    done
+    fail "no X server could be started"
+}
+
+# Copies the program beside its own settings, and puts a recording xdg-open first on the PATH so that
+# opening the target folder launches no file manager.
+install_copy() {
+    cp "$1" "$app/Pelmora"
+    mkdir -p "$work/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+    chmod +x "$work/bin/xdg-open"
+}
+
+# Starts the copy with the given files, in the temporary home, in the background; sets $pelmora_pid.
+start_pelmora() {
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u DBUS_SESSION_BUS_ADDRESS \
+        HOME="$home" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
+        "$app/Pelmora" "$@" >"$work/pelmora.log" 2>&1 &
+    pelmora_pid=$!
+}
+
+# Waits (at most $1 seconds) for the program to end and sets $pelmora_code; fails when it is still running.
+# Call it outside a command substitution: only this shell can collect its child's exit code.
+wait_pelmora() {
+    local limit=$1
+    for _ in $(seq $((limit * 10))); do
+        if ! kill -0 "$pelmora_pid" 2>/dev/null; then
+            pelmora_code=0
+            wait "$pelmora_pid" || pelmora_code=$?
+            pelmora_pid=
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts a window manager when one is installed (openbox), so that Alt+F4 closes the active window as on a
+# desktop; without one, Alt+F4 reaches no one. Returns false when none is installed.
+start_window_manager() {
+    command -v openbox >/dev/null || return 1
+    HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    command -v xprop >/dev/null || {
+        sleep 1
+        return 0
+    }
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 0
+}
+
+# Finds the program's window whose title starts with the given text (waits up to 20 s); prints its id.
+find_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && {
+            echo "$id"
+            return 0
+        }
+        kill -0 "$pelmora_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    return 1
+}
