@@ -152,7 +152,6 @@ TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
     // Sizing to the contents would measure every entry of a long history at start.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
-    items_.SetUpperCase(true);
     items_.SetRefuseLineBreaks(true);
     // The list changes under the box, never its text nor the entry the user picked.
     items_.BeforeChange = [this] { keptText_ = currentText(); };
@@ -163,7 +162,7 @@ TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
     };
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         itemIndex_ = -1;
-        const QString upper = text.toUpper();
+        const QString upper = charCase_ == ecUpperCase ? text.toUpper() : text;
         if (upper != text) {
             const int cursor = lineEdit()->cursorPosition();
             lineEdit()->setText(upper);
@@ -176,7 +175,16 @@ TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
 
 void TJvComboBox::SetText(const String& text) {
     itemIndex_ = -1;
-    setEditText(text.toUpper());
+    setEditText(charCase_ == ecUpperCase ? text.toUpper() : text);
+}
+
+void TJvComboBox::SetCharCase(TEditCharCase value) {
+    charCase_ = value;
+    items_.SetUpperCase(value == ecUpperCase);
+    if (value == ecUpperCase) {
+        items_.SetStringList(items_.ToStringList());
+        setEditText(currentText().toUpper());
+    }
 }
 
 void TJvComboBox::SetItemIndex(int index) {

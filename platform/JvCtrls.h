@@ -70,11 +70,17 @@ class TControlStrings final : public TStrings {
     bool refuseLineBreaks_ = false;
 };
 
-/// The editable combo box with history; its text and entries are shown in capitals.
+enum TEditCharCase { ecNormal, ecUpperCase };
+
+/// The editable combo box with history.
 class TJvComboBox final : public QComboBox, public TControl {
   public:
     TJvComboBox(TComponent* owner, QWidget* parent, const String& name);
     TNotifyEvent OnExit;
+
+    TEditCharCase CharCase() const { return charCase_; }
+    /// ecUpperCase turns the edit text and every entry, present and future, into capitals.
+    void SetCharCase(TEditCharCase value);
 
     String Text() const { return currentText(); }
     void SetText(const String& text);
@@ -95,6 +101,7 @@ class TJvComboBox final : public QComboBox, public TControl {
     TControlStrings items_;
     int itemIndex_ = -1;
     String keptText_;
+    TEditCharCase charCase_ = ecNormal;
 };
 
 /// The check-list box: an entry per line with a check box in its left margin.
