@@ -1,0 +1,268 @@
+// The settings load at creation and the save at every close, through the window and the files beside it.
+#include "tests/support/WindowFixture.h"
+#include "utility/qm17_FILE.h"
+#include "utility/qm17_ini.h"
+
+#include <cerrno>
+#include <cstring>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Ini = QStringLiteral("Pelmora.INI");
+const QString Names = QStringLiteral("DOSSIERS.TXT");
+const QString Folders = QStringLiteral("CHEMINS.TXT");
+const QString Missing = QStringLiteral("ATTENTION le dossier demandé n'existe pas !\r\n\r\n");
+
+// A socket is a file that exists but that no one can open for reading, whoever runs the test.
+bool makeSocketFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+class SettingsTest : public WindowTest {
+  protected:
+    void startWithFile() { start({home.path() + QStringLiteral("in/doc.txt")}); }
+    QString stored(const QString& section, const QString& key) const {
+        return IniGetString(section, key, QStringLiteral("<none>"), appDir + Ini);
+    }
+    /// The "key=value" lines of the settings file.
+    QStringList storedKeys() const {
+        QStringList keys;
+        for (const QByteArray& line : readAppFile(Ini).split('\n'))
+            if (line.contains('='))
+                keys << QString::fromUtf8(line.left(line.indexOf('=')).trimmed());
+        return keys;
+    }
+    QStringList names() const { return form->EDIT_DOSSIER->Items().ToStringList(); }
+    QStringList folders() const { return form->JvCheckListBox1->Items().ToStringList(); }
+    void restart() {
+        delete form;
+        form = nullptr;
+        Application->ResetForTesting();
+        LastRoot.clear();
+        boxes.clear();
+    }
+};
+
+TEST_F(SettingsTest, AFirstStartShowsTheDefaultsAndTheFirstCloseWritesEveryFile) {
+    startWithFile();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(form->chk_SAME->Checked());
+    EXPECT_TRUE(form->chk_OPEN->Checked());
+    EXPECT_TRUE(form->chk_PREFIX->Checked());
+    EXPECT_FALSE(form->chk_Confirm->Checked());
+    EXPECT_FALSE(form->chk_TRierDossier->Checked());
+    EXPECT_FALSE(form->chk_SORT->Checked());
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QString());
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), home.path() + QStringLiteral("Desktop/"));
+    EXPECT_EQ(LastRoot, home.path() + QStringLiteral("Desktop/"));
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(folders().isEmpty());
+    EXPECT_TRUE(QDir(appDir).entryList(QDir::Files).isEmpty()) << "the load writes nothing";
+
+    form->EDIT_DOSSIER->SetText(QStringLiteral("DEVIS"));
+    form->btnCancel->Click();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(storedKeys(), (QStringList{"Form1", "chk_SAME", "chk_OPEN", "chk_PREFIX", "chk_Confirm",
+                                         "chk_TRierDossier", "chk_SORT", "FICHIER", "DOSSIER"}));
+    EXPECT_EQ(stored(QStringLiteral("Pelmora"), QStringLiteral("Form1")), QStringLiteral("%1:%2:%3:%4")
+                                                                              .arg(form->Left())
+                                                                              .arg(form->Top())
+                                                                              .arg(form->Width())
+                                                                              .arg(form->Height()));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("chk_Confirm")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("chk_SAME")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("DEVIS"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER")),
+              home.path() + QStringLiteral("Desktop/"));
+    // Both histories are written, empty ones too.
+    EXPECT_TRUE(QFileInfo(appDir + Names).isFile());
+    EXPECT_TRUE(QFileInfo(appDir + Folders).isFile());
+    EXPECT_EQ(QFileInfo(appDir + Folders).size(), 0);
+}
+
+TEST_F(SettingsTest, ThePlaceAndMemeDossierComeBackAsStored) {
+    const QString place = home.path() + QStringLiteral("place/");
+    const QString gone = home.path() + QStringLiteral("gone/");
+    QDir().mkpath(place);
+    struct Case {
+        QString options;
+        bool same;
+        QString field;
+        QString warning; // empty: no box
+    };
+    const Case cases[] = {
+        {QStringLiteral("DOSSIER=") + gone, true, QString(), Missing + gone},
+        {QStringLiteral("DOSSIER="), true, QString(), Missing},
+        {QStringLiteral("chk_SAME=1\nDOSSIER=") + place, true, place, QString()},
+        {QStringLiteral("chk_SAME=0\nDOSSIER=") + place, false, place, QString()},
+        // Unchecking ran before the desktop became LastRoot, so it left the field empty.
+        {QStringLiteral("chk_SAME=0\nDOSSIER=") + gone, false, QString(), Missing + gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.toStdString());
+        writeAppFile(Ini, (QStringLiteral("[OPTIONS]\n") + c.options + QStringLiteral("\n")).toUtf8());
+        // The first dropped file is elsewhere: a checked box restored is not applied.
+        start({QStringLiteral("/elsewhere/doc.txt")});
+        EXPECT_EQ(form->chk_SAME->Checked(), c.same);
+        EXPECT_EQ(form->JvDirectoryEdit1->Text(), c.field);
+        EXPECT_EQ(LastRoot, GetDesktopDir());
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, mtWarning);
+            EXPECT_EQ(boxes[0].text, c.warning);
+        }
+        restart();
+    }
+}
+
+TEST_F(SettingsTest, StoredSortMarksShowButTheListsKeepTheirFileOrder) {
+    writeAppFile(Ini, "[OPTIONS]\nchk_TRierDossier=1\nchk_SORT=1\nFICHIER=zulu\n");
+    writeAppFile(Names, "charlie\r\nalpha\r\n");
+    writeAppFile(Folders, "/B/\r\n/A/\r\n");
+    startWithFile();
+    EXPECT_TRUE(form->chk_TRierDossier->Checked());
+    EXPECT_TRUE(form->chk_SORT->Checked());
+    EXPECT_EQ(names(), (QStringList{"CHARLIE", "ALPHA"}));
+    EXPECT_EQ(folders(), (QStringList{"/B/", "/A/"}));
+    EXPECT_FALSE(form->EDIT_DOSSIER->Sorted());
+    EXPECT_FALSE(form->JvCheckListBox1->Sorted());
+    // A stored name that no entry equals stays in the box.
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("ZULU"));
+    // The first choice of "Trier" clears the mark and takes the first entry as it stands.
+    form->chk_TRierDossier->trigger();
+    EXPECT_FALSE(form->chk_TRierDossier->Checked());
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("CHARLIE"));
+    EXPECT_EQ(names(), (QStringList{"CHARLIE", "ALPHA"}));
+}
+
+TEST_F(SettingsTest, AMalformedPlacementStopsTheLoadButTheHistoriesAreStillRead) {
+    const QString place = home.path() + QStringLiteral("place/");
+    QDir().mkpath(place);
+    writeAppFile(Ini, (QStringLiteral("[Pelmora]\nForm1=10:abc:300:300\n[OPTIONS]\nchk_OPEN=0\nFICHIER=zulu\n"
+                                      "DOSSIER=") +
+                       place + QStringLiteral("\n"))
+                          .toUtf8());
+    writeAppFile(Names, "alpha\r\n");
+    writeAppFile(Folders, "/A/\r\n");
+    startWithFile();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].exceptionBox);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("''abc'' n'est pas une valeur entière valide."));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->chk_OPEN->Checked());
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QString());
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), QString());
+    EXPECT_EQ(LastRoot, QString());
+    // Our choice: the histories are read all the same, so the next save cannot lose them.
+    EXPECT_EQ(names(), QStringList{"ALPHA"});
+    EXPECT_EQ(folders(), QStringList{"/A/"});
+    form->INI_SAVE->Execute();
+    EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+    EXPECT_EQ(readAppFile(Folders), QByteArray("/A/\r\n"));
+}
+
+TEST_F(SettingsTest, WithoutParametersNothingIsWritten) {
+    const QByteArray ini = "[OPTIONS]\nFICHIER=zulu\n";
+    writeAppFile(Ini, ini);
+    writeAppFile(Names, "alpha\n");
+    writeAppFile(Folders, "/A/\n");
+    start({});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(readAppFile(Ini), ini);
+    EXPECT_EQ(readAppFile(Names), QByteArray("alpha\n"));
+    EXPECT_EQ(readAppFile(Folders), QByteArray("/A/\n"));
+    EXPECT_EQ(QDir(appDir).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(SettingsTest, AHistoryThatCannotBeCreatedAtACloseKeepsTheWindowOpen) {
+    QDir().mkpath(appDir + Folders);
+    writeAppFile(Names, "alpha\r\n");
+    startWithFile();
+    form->EDIT_DOSSIER->SetText(QStringLiteral("NOUVEAU"));
+    form->close();
+    settle();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].exceptionBox);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Impossible de créer le fichier \"") + appDir + Folders +
+                                 QStringLiteral("\". Is a directory."));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("NOUVEAU"));
+    EXPECT_EQ(readAppFile(Names), QByteArray("alpha\r\n")) << "the save stopped before the names";
+
+    QDir(appDir + Folders).removeRecursively();
+    form->close();
+    settle();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(QFileInfo(appDir + Folders).isFile());
+    EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+}
+
+TEST_F(SettingsTest, AHistoryThatExistsButCannotBeReadIsNeverReplaced) {
+    ASSERT_TRUE(makeSocketFile(appDir + Folders));
+    writeAppFile(Names, "alpha\r\n");
+    startWithFile();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].exceptionBox);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Impossible d'ouvrir le fichier \"") + appDir + Folders +
+                                 QStringLiteral("\". ") + QString::fromLocal8Bit(std::strerror(ENXIO)) +
+                                 QStringLiteral("."));
+    // The load went on to the names.
+    EXPECT_EQ(names(), QStringList{"ALPHA"});
+    form->JvCheckListBox1->Items().Add(QStringLiteral("/NEW/"));
+    form->btnCancel->Click();
+    EXPECT_TRUE(Application->Terminated());
+    const QFileInfo kept(appDir + Folders);
+    EXPECT_TRUE(kept.exists() && !kept.isFile() && !kept.isDir()) << "the socket was replaced";
+    EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+}
+
+TEST_F(SettingsTest, TheStoredPlacementIsClampedToTheWorkArea) {
+    Screen->SetWorkAreaForTesting(800, 600);
+    struct Case {
+        const char* stored;
+        int left, top, width, height; // a left of 9999: the work-area width less the window's design width
+    };
+    const Case cases[] = {
+        {"900:-20:500:700", 9999, 0, 500, 600},
+        {"800:700:1000:450", 800, 700, 800, 450},
+        {"-50:10:420:450", -50, 10, 420, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeAppFile(Ini, QByteArray("[Pelmora]\nForm1=") + c.stored + "\n");
+        start({home.path() + QStringLiteral("in/doc.txt")}, false);
+        const int designWidth = [] {
+            TForm1 fresh;
+            return fresh.Width();
+        }();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(form->Left(), c.left == 9999 ? 800 - designWidth : c.left);
+        EXPECT_EQ(form->Top(), c.top);
+        EXPECT_EQ(form->Width(), c.width);
+        EXPECT_EQ(form->Height(), c.height);
+        restart();
+    }
+}
