@@ -37,28 +37,6 @@ QString decodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-QString decodeWindows1252(QByteArrayView bytes) {
-    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
-    if (cd == iconv_t(-1))
-        return QString::fromLatin1(bytes);
-    // One byte of Windows-1252 never takes more than three bytes of UTF-8.
-    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = size_t(bytes.size());
-    char* o = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0 && iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1) && errno == EILSEQ) {
-        // The five bytes Windows-1252 leaves undefined stand for the control characters of the same number.
-        const unsigned char b = static_cast<unsigned char>(*in++);
-        --inLeft;
-        *o++ = char(0xC0 | (b >> 6));
-        *o++ = char(0x80 | (b & 0x3F));
-        outLeft -= 2;
-    }
-    iconv_close(cd);
-    return QString::fromUtf8(out.constData(), o - out.constData());
-}
-
 QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
     if (bytes.startsWith(Utf8Mark)) {
         encoding = TTextEncoding::UTF8;
@@ -77,7 +55,7 @@ QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
     // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
     if (const void* nul = std::memchr(view.data(), 0, size_t(view.size())))
         view.truncate(static_cast<const char*>(nul) - view.data());
-    return view.isValidUtf8() ? QString::fromUtf8(view) : decodeWindows1252(view);
+    return view.isValidUtf8() ? QString::fromUtf8(view) : DecodeWindows1252(view.toByteArray());
 }
 
 QStringList splitLines(QStringView text) {
@@ -202,6 +180,28 @@ void sortEntries(QStringList& items) {
 }
 
 } // namespace
+
+String DecodeWindows1252(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    // One byte of Windows-1252 never takes more than three bytes of UTF-8.
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0 && iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1) && errno == EILSEQ) {
+        // The five bytes Windows-1252 leaves undefined stand for the control characters of the same number.
+        const unsigned char b = static_cast<unsigned char>(*in++);
+        --inLeft;
+        *o++ = char(0xC0 | (b >> 6));
+        *o++ = char(0x80 | (b & 0x3F));
+        outLeft -= 2;
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out.constData(), o - out.constData());
+}
 
 TLinesText DecodeLines(const QByteArray& bytes) {
     TLinesText result;

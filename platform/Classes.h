@@ -15,6 +15,9 @@ struct TLinesText {
     TTextEncoding encoding = TTextEncoding::Default;
 };
 
+/// Decodes Windows-1252 bytes; the five bytes it leaves undefined stand for the control characters of the
+/// same code. Returns the text.
+String DecodeWindows1252(const QByteArray& bytes);
 /// Decodes a text file's bytes (mark, else UTF-8, else Windows-1252) and cuts them into lines. Returns both.
 TLinesText DecodeLines(const QByteArray& bytes);
 /// Encodes the entries, each followed by CR LF, after the encoding's mark. Returns the file's bytes.

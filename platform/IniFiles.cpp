@@ -1,5 +1,6 @@
 #include "platform/IniFiles.h"
 
+#include "platform/Classes.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
@@ -12,28 +13,12 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
-// Windows-1252 bytes 0x80 to 0x9F; the five it leaves undefined keep their own code.
-constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-String fromWindows1252(QByteArrayView bytes) {
-    String text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : char16_t(b));
-    }
-    return text;
-}
-
 // A piece of a file brought from Windows may hold Windows-1252 bytes: read those rather than lose them.
 String decode(QByteArrayView bytes) {
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     String text = utf8.decode(bytes);
-    return utf8.hasError() ? fromWindows1252(bytes) : text;
+    return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
 }
 
 bool isBlank(char c) {
