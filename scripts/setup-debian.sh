@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libglib2.0-dev libglib2.0-bin
   libgtest-dev
   fonts-wine fonts-liberation
-  xvfb xdotool xauth
+  xvfb xdotool xauth openbox
 )
 
 missing=()
