@@ -1,0 +1,147 @@
+#!/bin/bash
+# Start-up to the window on the screen, and the resident memory once idle: Pelmora started with two
+# files against a bare Qt 6 program showing one empty window, both under the same private X server in the
+# same run, in alternating order. Prints the medians, the time ratio and the memory difference.
+# Usage: startup_bench.sh BUILD-DIR [RUNS]
+set -euo pipefail
+
+build=${1:?usage: startup_bench.sh BUILD-DIR [RUNS]}
+runs=${2:-15}
+pelmora=$build/app/Pelmora
+bare=$build/bench/bare_window
+for f in "$pelmora" "$bare"; do
+    [ -x "$f" ] || { echo "startup_bench: $f is not built" >&2; exit 1; }
+done
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "startup_bench: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+bus_pid=
+cleanup() {
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "startup_bench: $*" >&2
+    exit 1
+}
+
+start_x() {
+    local display
+    for _ in $(seq 20); do
+        display=$((100 + RANDOM % 500))
+        [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
+        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$display"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    done
+    fail "no X server could be started"
+}
+
+now_us() {
+    echo $(($(date +%s%N) / 1000))
+}
+
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# Starts a program, waits for its window titled title (a pattern) to be on the screen, then for its
+# process to use no processor time for 200 ms. Prints the microseconds to the window and the resident KiB
+# once idle, then ends the program.
+measure() {
+    local title=$1
+    shift
+    local start shown pid before after
+    start=$(now_us)
+    "$@" >>"$work/program.log" 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || fail "$1 ended before its window showed: $(tail -5 "$work/program.log")"
+        [ $(($(now_us) - start)) -lt 20000000 ] || fail "no window '$title' from $1 within 20 s"
+    done
+    shown=$(now_us)
+    after=$(cpu_ticks "$pid")
+    for _ in $(seq 25); do
+        before=$after
+        sleep 0.2
+        after=$(cpu_ticks "$pid")
+        [ "$after" = "$before" ] && break
+    done
+    local rss
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$((shown - start)) $rss"
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+start_x
+
+# A desktop session has its bus: give the run one, so no program launches a bus of its own on the way.
+if command -v dbus-daemon >/dev/null; then
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+    bus_pid=$(cat "$work/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+fi
+
+# Pelmora keeps its settings beside itself: a copy in a folder of its own, in a home of its own.
+mkdir -p "$work/app" "$work/home/Desktop"
+cp "$pelmora" "$work/app/Pelmora"
+printf 'a' >"$work/a.txt"
+printf 'b' >"$work/b.txt"
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+export QT_QPA_PLATFORM=xcb
+unset XDG_CURRENT_DESKTOP
+
+run_bare() { measure '^Bare window$' "$bare"; }
+run_pelmora() { measure '^Création de dossier' "$work/app/Pelmora" "$work/a.txt" "$work/b.txt"; }
+
+# One untimed run of each fills the caches (fonts, shared libraries).
+run_bare >/dev/null
+run_pelmora >/dev/null
+
+: >"$work/bare" >"$work/pelmora"
+for i in $(seq "$runs"); do
+    if [ $((i % 2)) -eq 1 ]; then
+        run_bare >>"$work/bare"
+        run_pelmora >>"$work/pelmora"
+    else
+        run_pelmora >>"$work/pelmora"
+        run_bare >>"$work/bare"
+    fi
+done
+[ -z "$(ls -A "$work/home/Desktop")" ] || fail "a run made a folder on the desktop"
+
+bare_us=$(cut -d' ' -f1 "$work/bare" | median)
+pelmora_us=$(cut -d' ' -f1 "$work/pelmora" | median)
+bare_kib=$(cut -d' ' -f2 "$work/bare" | median)
+pelmora_kib=$(cut -d' ' -f2 "$work/pelmora" | median)
+
+awk -v runs="$runs" -v b="$bare_us" -v p="$pelmora_us" -v bk="$bare_kib" -v pk="$pelmora_kib" 'BEGIN {
+    ratio = p / b
+    diff = (pk - bk) / 1024
+    printf "start-up to the window on the screen (time), resident memory once idle; median of %d runs under Xvfb\n", runs
+    printf "  bare Qt window: %8.1f ms   %6.1f MiB resident\n", b / 1000, bk / 1024
+    printf "  Pelmora:        %8.1f ms   %6.1f MiB resident\n", p / 1000, pk / 1024
+    printf "  time ratio %.2f (target <= 1.25): %s\n", ratio, ratio <= 1.25 ? "met" : "MISSED"
+    printf "  resident difference %+.1f MiB (target <= +15 MiB): %s\n", diff, diff <= 15 ? "met" : "MISSED"
+}'
