@@ -16,41 +16,10 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "startup_bench: $tool is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
+# The end-to-end scripts' private X server, temporary home ($work, $home, $app) and clean-up.
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/support/x11.sh"
 bus_pid=
-cleanup() {
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "startup_bench: $*" >&2
-    exit 1
-}
-
-start_x() {
-    local display
-    for _ in $(seq 20); do
-        display=$((100 + RANDOM % 500))
-        [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            if DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$display"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
-    done
-    fail "no X server could be started"
-}
+trap '[ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null; cleanup' EXIT
 
 now_us() {
     echo $(($(date +%s%N) / 1000))
@@ -104,16 +73,15 @@ if command -v dbus-daemon >/dev/null; then
 fi
 
 # Pelmora keeps its settings beside itself: a copy in a folder of its own, in a home of its own.
-mkdir -p "$work/app" "$work/home/Desktop"
-cp "$pelmora" "$work/app/Pelmora"
+install_copy "$pelmora"
 printf 'a' >"$work/a.txt"
 printf 'b' >"$work/b.txt"
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export QT_QPA_PLATFORM=xcb
+export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
+export QT_QPA_PLATFORM=xcb PATH="$work/bin:$PATH"
 unset XDG_CURRENT_DESKTOP
 
 run_bare() { measure '^Bare window$' "$bare"; }
-run_pelmora() { measure '^Création de dossier' "$work/app/Pelmora" "$work/a.txt" "$work/b.txt"; }
+run_pelmora() { measure '^Création de dossier' "$app/Pelmora" "$work/a.txt" "$work/b.txt"; }
 
 # One untimed run of each fills the caches (fonts, shared libraries).
 run_bare >/dev/null
@@ -129,7 +97,7 @@ for i in $(seq "$runs"); do
         run_bare >>"$work/bare"
     fi
 done
-[ -z "$(ls -A "$work/home/Desktop")" ] || fail "a run made a folder on the desktop"
+[ -z "$(ls -A "$home/Desktop")" ] || fail "a run made a folder on the desktop"
 
 bare_us=$(cut -d' ' -f1 "$work/bare" | median)
 pelmora_us=$(cut -d' ' -f1 "$work/pelmora" | median)
