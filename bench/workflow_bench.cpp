@@ -1,0 +1,179 @@
+// The whole OK run (folder, copies, trash, list, close and its save) against cp and one gio trash of the same
+// files in the same run, and the gauge's repaints per file.
+#include "app/Unit1.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRounds = 5;
+
+double secondsOf(const std::function<void()>& work) {
+    // Dirty pages of the previous step must not be written back on this step's time.
+    sync();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
+}
+
+void writeFile(const QString& path, qint64 size, char seed) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QByteArray chunk(std::min<qint64>(size, 1 << 20), seed);
+    for (qint64 done = 0; done < size; done += chunk.size()) {
+        chunk[0] = static_cast<char>(done >> 20);
+        file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - done));
+    }
+}
+
+// Originals written once; each side gets hard links to them, so a round costs no rewrite of the bytes.
+QStringList makeOriginals(const QString& folder, int count, qint64 size) {
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths << folder + "f" + QString::number(i) + ".bin";
+        writeFile(paths.last(), size, static_cast<char>('a' + i % 26));
+    }
+    return paths;
+}
+
+QStringList linkSources(const QStringList& originals, const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (const QString& original : originals) {
+        paths << folder + original.section('/', -1);
+        if (link(QFile::encodeName(original).constData(), QFile::encodeName(paths.last()).constData()) != 0)
+            std::fprintf(stderr, "link failed: %s\n", qPrintable(paths.last()));
+    }
+    return paths;
+}
+
+struct Measure {
+    double ours = 1e9;
+    double baseline = 1e9;
+    int repaints = 0;
+    int boxes = 0;
+};
+
+// Every side of every round works in fresh folders with a fresh trash, and nothing is deleted until the end:
+// a file system that has just freed many inodes makes the next creations slower, whichever side follows.
+Measure measure(const QString& base, const QStringList& originals) {
+    Measure m;
+    const QString appDir = base + "app/";
+    QDir().mkpath(appDir);
+    QDir().mkpath(base + "Desktop");
+    QStringList boxTexts;
+    SetMessageBoxHookForTesting([&boxTexts](const MessageBoxRequest& r) {
+        boxTexts << r.text;
+        return mrOk;
+    });
+    SetShellOpenHookForTesting([](const String&, const String&) {});
+    SetBalloonHookForTesting([](const BalloonRequest&) {});
+    const auto useTrashIn = [&](const QString& folder) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + folder + "/share"));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        const QString tag = QString::number(round);
+        const auto ours = [&] {
+            useTrashIn("data-ours" + tag);
+            const QString place = base + "place" + tag + "/";
+            QDir().mkpath(place);
+            SetCommandLineForTesting(appDir + "Pelmora",
+                                     linkSources(originals, base + "src-ours" + tag + "/"));
+            Application->ResetForTesting();
+            Application->CreateForm(Form1);
+            Form1->Show();
+            QCoreApplication::processEvents();
+            Form1->EDIT_DOSSIER->SetText("DEVIS");
+            Form1->JvDirectoryEdit1->SetText(place);
+            Form1->chk_Confirm->SetChecked(false);
+            const int repaints = Form1->Gauge1->RepaintCount();
+            m.ours = std::min(m.ours, secondsOf([] { Form1->btnOK->Click(); }));
+            m.repaints = Form1->Gauge1->RepaintCount() - repaints;
+            delete Form1;
+            Form1 = nullptr;
+        };
+        const auto baseline = [&] {
+            useTrashIn("data-cp" + tag);
+            const QString target = base + "cp" + tag + "/";
+            QDir().mkpath(target);
+            const QStringList sources = linkSources(originals, base + "src-cp" + tag + "/");
+            m.baseline = std::min(m.baseline, secondsOf([&] {
+                                      run("cp", QStringList{"--preserve=mode,timestamps"} + sources +
+                                                    QStringList{target});
+                                      run("gio", QStringList{"trash"} + sources);
+                                  }));
+        };
+        // Each side goes first in turn.
+        if (round % 2 == 0) {
+            ours();
+            baseline();
+        } else {
+            baseline();
+            ours();
+        }
+    }
+    Application->ResetForTesting();
+    for (const QString& text : boxTexts)
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    m.boxes = int(boxTexts.size());
+    for (const QString& entry : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (entry != "Desktop")
+            QDir(base + entry).removeRecursively();
+    return m;
+}
+
+void report(const char* what, const Measure& m, double target, int files) {
+    const double ratio = m.ours / m.baseline;
+    std::printf("%-34s ours %8.3f s  baseline %8.3f s  ratio %.3f (target <= %.2f) %s\n", what, m.ours,
+                m.baseline, ratio, target, ratio <= target ? "ok" : "SLOWER");
+    // One paint when the gauge shows, then the positions.
+    const double perFile = double(m.repaints - 1) / files;
+    std::printf(
+        "%-34s gauge: %d repaints for %d files, %.3f per file after the one on show (target <= 1) %s; "
+        "boxes shown %d\n",
+        "", m.repaints, files, perFile, perFile <= 1.0 ? "ok" : "OVER", m.boxes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The home, its trash and the files on one volume, so both sides trash by renaming.
+    QTemporaryDir root;
+    const QString base = root.path() + '/';
+    qputenv("HOME", QFile::encodeName(root.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base + ".local/share"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + ".config"));
+
+    const QStringList small = makeOriginals(base + "small/", 2000, 8 * 1024);
+    const Measure smallRun = measure(base, small);
+    const QStringList big = makeOriginals(base + "big/", 3, qint64{256} << 20);
+    const Measure bigRun = measure(base, big);
+
+    std::printf("best of %d rounds\n", kRounds);
+    report("OK run, 2000 files of 8 KiB", smallRun, 1.3, int(small.size()));
+    report("OK run, 3 files of 256 MiB", bigRun, 1.1, int(big.size()));
+    return 0;
+}
