@@ -1,5 +1,7 @@
 #include "platform/Classes.h"
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -80,100 +82,6 @@ QStringList splitLines(QStringView text) {
     return lines;
 }
 
-// Returns 0 once the whole file is in bytes, else the system's error number.
-int readWholeFile(const QByteArray& path, QByteArray& bytes) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return EISDIR;
-    }
-    // One byte beyond the announced size lets the first read past it see the end without growing.
-    bytes.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 1);
-    qsizetype used = 0;
-    int error = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        used += n;
-    }
-    ::close(fd);
-    bytes.resize(used);
-    return error;
-}
-
-int writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        p += n;
-        left -= n;
-    }
-    return 0;
-}
-
-// Writes a new file beside the target and renames it over, so a failure at any point leaves the earlier
-// content. Returns 0 on success, else the system's error number.
-int replaceFile(const QByteArray& path, const QByteArray& bytes) {
-    QByteArray target = path;
-    struct stat st {};
-    // Writing through a symbolic link replaces the file it points to, not the link.
-    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.constData(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return EISDIR;
-
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray name = target.mid(slash + 1).left(100);
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
-               ".tmp";
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
-
-    if (exists) {
-        // The replacement keeps the permissions of the file it replaces.
-        ::fchmod(fd, st.st_mode & 07777);
-    }
-    int error = writeAll(fd, bytes);
-    // The data reaches the disk before the rename, so a crash never leaves an empty file in place.
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temp.constData());
-    return error;
-}
-
 void sortEntries(QStringList& items) {
     std::stable_sort(items.begin(), items.end(),
                      [](const String& a, const String& b) { return ListCompare(a, b) < 0; });
@@ -240,14 +148,14 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
 
 TLinesText ReadLinesFromFile(const String& fileName) {
     QByteArray bytes;
-    if (const int error = readWholeFile(QFile::encodeName(fileName), bytes))
+    if (const int error = ReadWholeFile(fileName, bytes))
         throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
                               .arg(fullPath(fileName), systemReason(error)));
     return DecodeLines(bytes);
 }
 
 void WriteLinesToFile(const String& fileName, const QStringList& lines, TTextEncoding encoding) {
-    if (const int error = replaceFile(QFile::encodeName(fileName), EncodeLines(lines, encoding)))
+    if (const int error = ReplaceFileWhole(fileName, EncodeLines(lines, encoding)))
         throw EFCreateError(QStringLiteral("Impossible de créer le fichier \"%1\". %2")
                                 .arg(fullPath(fileName), systemReason(error)));
 }

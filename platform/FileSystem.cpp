@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -158,6 +159,87 @@ void SyncGLibUserFolders() {
         g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
 }
 
+// Returns 0 once the whole file is in bytes, else the system's error number.
+int ReadWholeFileNative(const QByteArray& path, QByteArray& bytes) {
+    // Non-blocking, so that a pipe in place of the file cannot hang the read before it is refused.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return error;
+    }
+    // One byte beyond the announced size lets the first read past it see the end without growing.
+    bytes.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 1);
+    qsizetype used = 0;
+    int error = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return error;
+}
+
+// Writes a new file beside the target and renames it over, so a failure at any point leaves the earlier
+// content. Returns 0 on success, else the system's error number.
+int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
+    QByteArray target = path;
+    struct stat st {};
+    // Writing through a symbolic link replaces the file it points to, not the link.
+    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return EISDIR;
+
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray name = target.mid(slash + 1).left(100);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
+               ".tmp";
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+
+    if (exists) {
+        // The replacement keeps the permissions of the file it replaces.
+        ::fchmod(fd, st.st_mode & 07777);
+    }
+    int error = WriteAll(fd, bytes.constData(), size_t(bytes.size())) ? 0 : errno;
+    // The data reaches the disk before the rename, so a crash never leaves an empty file in place.
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temp.constData());
+    return error;
+}
+
 } // namespace
 
 bool DirectoryExists(const String& path) {
@@ -235,4 +317,12 @@ bool MoveFileToTrash(const String& path) {
 
 String DesktopFolder() {
     return IncludeTrailingPathDelimiter(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+int ReadWholeFile(const String& path, QByteArray& bytes) {
+    return ReadWholeFileNative(QFile::encodeName(path), bytes);
+}
+
+int ReplaceFileWhole(const String& path, const QByteArray& bytes) {
+    return ReplaceFileWholeNative(QFile::encodeName(path), bytes);
 }

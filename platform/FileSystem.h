@@ -4,6 +4,8 @@
 
 #include "platform/SysUtils.h"
 
+#include <QByteArray>
+
 /// Tests whether the path names a folder (a link is judged by its target; one trailing "/" is allowed).
 /// Returns false for a file and for a path that names nothing (missing, a file inside the path, a name too
 /// long, a link loop, a missing medium, the empty path); true for any other lookup error, such as access
@@ -29,3 +31,11 @@ bool MoveFileToTrash(const String& path);
 
 /// Returns the user's desktop folder as the XDG user folders name it, with a trailing "/".
 String DesktopFolder();
+
+/// Reads a whole regular file into bytes (a folder, pipe or device is refused). Returns 0, or the system's
+/// error number.
+int ReadWholeFile(const String& path, QByteArray& bytes);
+/// Replaces a file whole: the bytes go to a new file beside it, reach the disk, then take its place with its
+/// permission bits (through a symbolic link, the file it names). A failure leaves the earlier content.
+/// Returns 0, or the system's error number.
+int ReplaceFileWhole(const String& path, const QByteArray& bytes);

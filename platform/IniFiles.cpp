@@ -1,12 +1,13 @@
 #include "platform/IniFiles.h"
 
+#include "platform/FileSystem.h"
+
 #include "platform/Classes.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -173,14 +174,6 @@ FileState readWhole(const String& fileName, QByteArray& data) {
     return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
 }
 
-bool replaceWhole(const String& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Without commit the temporary file is dropped and the old file stays as it was.
-    return file.write(bytes) == bytes.size() && file.commit();
-}
-
 // New lines follow the file's first line end, so a file kept with CR LF stays so.
 QByteArray lineEndOf(const QByteArray& data) {
     for (qsizetype i = 0; i < data.size(); ++i) {
@@ -250,7 +243,7 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
             out += eol;
         out += '[' + sectionName.toUtf8() + ']' + eol + keyName.toUtf8() + '=' + valueBytes + eol;
     }
-    if (!replaceWhole(fileName_, out))
+    if (ReplaceFileWhole(fileName_, out) != 0)
         writeFailed(fileName_);
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,7 +171,10 @@ TEST(ClassesTest, OpenErrorNamesTheFullPathAndTheReason) {
     const Case cases[] = {
         {"MANQUE.TXT", QDir::cleanPath(home.path() + "MANQUE.TXT"), ENOENT},
         {home.path() + "dossier/", QDir::cleanPath(home.path() + "dossier"), EISDIR},
+        // A pipe in place of the file is refused at once rather than waited on.
+        {home.path() + "TUBE.TXT", QDir::cleanPath(home.path() + "TUBE.TXT"), EINVAL},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(home.path() + "TUBE.TXT").constData(), 0600), 0);
     TStringList list;
     list.Add("GARDE");
     for (const Case& c : cases)
