@@ -148,9 +148,9 @@ void report(const char* what, const Measure& m, double target, int files) {
     std::printf("%-34s ours %8.3f s  baseline %8.3f s  ratio %.3f (target <= %.2f) %s\n", what, m.ours,
                 m.baseline, ratio, target, ratio <= target ? "ok" : "SLOWER");
     // One paint when the gauge shows, then the positions.
-    const double perFile = double(m.repaints - 1) / files;
+    const double perFile = double(m.repaints) / files;
     std::printf(
-        "%-34s gauge: %d repaints for %d files, %.3f per file after the one on show (target <= 1) %s; "
+        "%-34s gauge: %d repaints for %d files, %.3f per file (target <= 1) %s; "
         "boxes shown %d\n",
         "", m.repaints, files, perFile, perFile <= 1.0 ? "ok" : "OVER", m.boxes);
 }

@@ -95,8 +95,9 @@ int TGauge::filledWidth() const {
     return span <= 0 ? 0 : int(((long long)progress_ - min_) * inner / span);
 }
 
-void TGauge::redrawIfChanged(int oldPercent, int oldFilled) {
-    if (isVisible() && (oldPercent != PercentDone() || oldFilled != filledWidth())) {
+void TGauge::redrawIfChanged(int oldPercent, int oldFilled, bool paintIfUnpainted) {
+    const bool changed = oldPercent != PercentDone() || oldFilled != filledWidth();
+    if (isVisible() && ((changed && !unpainted_) || (paintIfUnpainted && unpainted_))) {
         ++repaints_;
         repaint();
     }
@@ -106,32 +107,31 @@ void TGauge::SetMinValue(int value) {
     const int p = PercentDone(), f = filledWidth();
     min_ = value;
     progress_ = std::clamp(progress_, min_, std::max(min_, max_));
-    redrawIfChanged(p, f);
+    redrawIfChanged(p, f, false);
 }
 
 void TGauge::SetMaxValue(int value) {
     const int p = PercentDone(), f = filledWidth();
     max_ = value;
     progress_ = std::clamp(progress_, min_, std::max(min_, max_));
-    redrawIfChanged(p, f);
+    redrawIfChanged(p, f, false);
 }
 
 void TGauge::SetProgress(int value) {
     const int p = PercentDone(), f = filledWidth();
     progress_ = std::clamp(value, min_, std::max(min_, max_));
-    redrawIfChanged(p, f);
+    redrawIfChanged(p, f, true);
 }
 
 void TGauge::SetVisible(bool visible) {
+    // Shown from inside a long handler, the gauge paints at the first position it is given, not when the
+    // event loop next runs; its range set in between costs no paint of its own.
+    unpainted_ = visible && !isVisible();
     setVisible(visible);
-    // Shown from inside a long handler: paint now, not when the event loop next runs.
-    if (visible && isVisible()) {
-        ++repaints_;
-        repaint();
-    }
 }
 
 void TGauge::paintEvent(QPaintEvent*) {
+    unpainted_ = false;
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     p.fillRect(r, Qt::white);

@@ -103,9 +103,10 @@ class TGauge final : public QWidget, public TControl {
 
   private:
     int filledWidth() const;
-    void redrawIfChanged(int oldPercent, int oldFilled);
+    void redrawIfChanged(int oldPercent, int oldFilled, bool paintIfUnpainted);
     int min_ = 0;
     int max_ = 100;
     int progress_ = 0;
     int repaints_ = 0;
+    bool unpainted_ = false;
 };

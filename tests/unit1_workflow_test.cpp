@@ -289,8 +289,9 @@ TEST_F(WorkflowTest, GaugeSpansTheFilesStandsOnEachBeforeItsMoveAndHidesAfter) {
             expected.push_back({true, 0, n, i});
         EXPECT_EQ(gauge, expected);
         EXPECT_FALSE(form->Gauge1->isVisible());
-        // Shown once, then at most one redraw per file.
-        EXPECT_LE(form->Gauge1->RepaintCount() - repaintsBefore, n + 1);
+        // Painted at once from inside the handler, and never more than once per file.
+        EXPECT_GE(form->Gauge1->RepaintCount() - repaintsBefore, 1);
+        EXPECT_LE(form->Gauge1->RepaintCount() - repaintsBefore, n);
         EXPECT_TRUE(closed());
         discard();
     }
