@@ -174,8 +174,11 @@ TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
 }
 
 void TJvComboBox::SetText(const String& text) {
-    itemIndex_ = -1;
-    setEditText(charCase_ == ecUpperCase ? text.toUpper() : text);
+    const String shown = charCase_ == ecUpperCase ? text.toUpper() : text;
+    // Writing back the text of the picked entry keeps it picked.
+    if (itemIndex_ >= 0 && (itemIndex_ >= count() || items_.Strings(itemIndex_) != shown))
+        itemIndex_ = -1;
+    setEditText(shown);
 }
 
 void TJvComboBox::SetCharCase(TEditCharCase value) {

@@ -134,6 +134,26 @@ TEST_F(HistoryTest, SupprimerOfANameAsksThenRewritesTheFileWhateverTheAnswer) {
     }
 }
 
+TEST_F(HistoryTest, ANamePickedFromTheListStaysPickedWhenTheFocusLeavesTheBox) {
+    writeAppFile(Names, "alpha\r\nbravo\r\n");
+    startWithFile();
+    form->EDIT_DOSSIER->showPopup();
+    settle();
+    form->EDIT_DOSSIER->view()->setCurrentIndex(form->EDIT_DOSSIER->model()->index(1, 0));
+    QTest::keyClick(form->EDIT_DOSSIER->view(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(form->EDIT_DOSSIER->ItemIndex(), 1);
+    // Leaving the box writes its text back into it; the pick must survive for "Supprimer".
+    form->chk_Confirm->setFocus();
+    settle();
+    EXPECT_EQ(form->EDIT_DOSSIER->ItemIndex(), 1);
+    boxes.clear();
+    answer({mrOk});
+    choose(form->Supprimer1);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Supprimer l'entrée: BRAVO ?")});
+    EXPECT_EQ(names(), QStringList{"ALPHA"});
+}
+
 TEST_F(HistoryTest, SupprimerWithNothingSelectedShowsTheIndexErrorAndWritesNothing) {
     writeAppFile(Names, "alpha\r\n");
     writeAppFile(Folders, "/A/\r\n");
