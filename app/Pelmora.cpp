@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     InitPelmoraResources();
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
