@@ -28,12 +28,9 @@ const String OptionsSection = QStringLiteral("OPTIONS");
 const QColor HintYellow(255, 255, 128);
 
 // Tahoma ships with Wine's fonts (fonts-wine), outside the font folders; the fallbacks are narrow faces.
+// Its bold face is not registered: the bold captions use Liberation Sans Bold.
 QFont regularFont() {
-    static const bool loaded = [] {
-        for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        return true;
-    }();
+    static const int loaded = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     Q_UNUSED(loaded);
     QFont font;
     font.setFamilies(

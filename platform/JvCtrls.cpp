@@ -306,7 +306,7 @@ TJvDirectoryEdit::TJvDirectoryEdit(TComponent* owner, QWidget* parent, const Str
     layout->addWidget(button_);
     edit_->setReadOnly(true);
     edit_->setObjectName(name + QStringLiteral("_edit"));
-    button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button_->setIcon(QIcon(QStringLiteral(":/pictures/folder16.png")));
     button_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(edit_);
     setAcceptDrops(true);

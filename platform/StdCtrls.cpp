@@ -46,7 +46,8 @@ void TCheckBox::SetChecked(bool value) {
 TBitBtn::TBitBtn(TComponent* owner, QWidget* parent, const String& name, const String& caption,
                  TBitBtnKind kind)
     : QPushButton(caption, parent), TControl(owner, name, this) {
-    setIcon(style()->standardIcon(kind == bkOK ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+    // The stock pictures travel with the program: no icon theme is searched for them.
+    setIcon(QIcon(kind == bkOK ? QStringLiteral(":/pictures/ok16.png") : QStringLiteral(":/pictures/abort16.png")));
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (std::exchange(swallowPress_, false))

@@ -361,6 +361,42 @@ def diskette():
     ]
 
 
+def ok_tick():
+    """The stock OK picture: a green tick."""
+    dark = Paint("green", (0, 110, 0))
+    light = Paint("lime", (40, 190, 40))
+    return [
+        (capsule(2.5, 8.5, 6.2, 12.2, 3.2), dark),
+        (capsule(6.2, 12.2, 13.5, 3.5, 3.2), dark),
+        (capsule(2.5, 8.5, 6.2, 12.2, 1.6), light),
+        (capsule(6.2, 12.2, 13.5, 3.5, 1.6), light),
+    ]
+
+
+def abort_cross():
+    """The stock abort picture: a red diagonal cross."""
+    dark = Paint("maroon", (150, 0, 0))
+    light = Paint("red", (230, 30, 30))
+    return [
+        (capsule(3.5, 3.5, 12.5, 12.5, 3.4), dark),
+        (capsule(12.5, 3.5, 3.5, 12.5, 3.4), dark),
+        (capsule(3.5, 3.5, 12.5, 12.5, 1.8), light),
+        (capsule(12.5, 3.5, 3.5, 12.5, 1.8), light),
+    ]
+
+
+def folder():
+    """The stock folder picture of the place field's button: a yellow folder."""
+    back = [(1, 3), (6, 3), (7, 5), (15, 5), (15, 14), (1, 14)]
+    front = [(1, 7), (15, 7), (15, 14), (1, 14)]
+    return [
+        (polygon(back), Paint("olive", (150, 120, 20))),
+        (inset_polygon(back, 1.0), Paint("yellow", (235, 200, 70))),
+        (polygon(front), Paint("olive", (150, 120, 20))),
+        (inset_polygon(front, 1.0), Paint("yellow", (250, 220, 100))),
+    ]
+
+
 def tick():
     """A white tick for the checked boxes of the visual style."""
     white = Paint("white", (255, 255, 255))
@@ -383,6 +419,9 @@ def main(argv):
         ("trayicon.png", bag(), 32, 32, True),
         ("cross16.png", cross(), 16, 16, False),
         ("diskette16.png", diskette(), 16, 16, True),
+        ("ok16.png", ok_tick(), 16, 16, False),
+        ("abort16.png", abort_cross(), 16, 16, False),
+        ("folder16.png", folder(), 16, 16, False),
         ("check12.png", tick(), 12, 12, False),
         ("arrow12.png", chevron(), 12, 12, False),
     ]
