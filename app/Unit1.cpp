@@ -30,7 +30,8 @@ const QColor HintYellow(255, 255, 128);
 // Tahoma ships with Wine's fonts (fonts-wine), outside the font folders; the fallbacks are narrow faces.
 // Its bold face is not registered: the bold captions use Liberation Sans Bold.
 QFont regularFont() {
-    static const int loaded = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    static const int loaded =
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     Q_UNUSED(loaded);
     QFont font;
     font.setFamilies(
@@ -421,18 +422,16 @@ void TForm1::INI_GETExecute(TObject*) {
     } catch (const Exception&) {
         failure = std::current_exception();
     }
-    for (auto [items, file, unread] :
-         {std::tuple<TStrings*, String, bool*>{&JvCheckListBox1->Items(), FoldersHistoryFile,
-                                               &foldersFileUnread_},
-          std::tuple<TStrings*, String, bool*>{&EDIT_DOSSIER->Items(), NamesHistoryFile,
-                                               &namesFileUnread_}}) {
+    const auto loadKeepingFirstFailure = [&](TStrings& items, const String& file, bool& unread) {
         try {
-            loadHistory(*items, file, *unread);
+            loadHistory(items, file, unread);
         } catch (const Exception&) {
             if (!failure)
                 failure = std::current_exception();
         }
-    }
+    };
+    loadKeepingFirstFailure(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_);
+    loadKeepingFirstFailure(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
     if (failure)
         std::rethrow_exception(failure);
 }
