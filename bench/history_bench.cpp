@@ -3,8 +3,8 @@
 #include "platform/Classes.h"
 #include "platform/JvCtrls.h"
 
-#include <QApplication>
 #include <fstream>
+#include <QApplication>
 #include <string>
 
 #include <algorithm>

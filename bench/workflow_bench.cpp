@@ -149,10 +149,9 @@ void report(const char* what, const Measure& m, double target, int files) {
                 m.baseline, ratio, target, ratio <= target ? "ok" : "SLOWER");
     // One paint when the gauge shows, then the positions.
     const double perFile = double(m.repaints) / files;
-    std::printf(
-        "%-34s gauge: %d repaints for %d files, %.3f per file (target <= 1) %s; "
-        "boxes shown %d\n",
-        "", m.repaints, files, perFile, perFile <= 1.0 ? "ok" : "OVER", m.boxes);
+    std::printf("%-34s gauge: %d repaints for %d files, %.3f per file (target <= 1) %s; "
+                "boxes shown %d\n",
+                "", m.repaints, files, perFile, perFile <= 1.0 ? "ok" : "OVER", m.boxes);
 }
 
 } // namespace

@@ -47,7 +47,8 @@ TBitBtn::TBitBtn(TComponent* owner, QWidget* parent, const String& name, const S
                  TBitBtnKind kind)
     : QPushButton(caption, parent), TControl(owner, name, this) {
     // The stock pictures travel with the program: no icon theme is searched for them.
-    setIcon(QIcon(kind == bkOK ? QStringLiteral(":/pictures/ok16.png") : QStringLiteral(":/pictures/abort16.png")));
+    setIcon(QIcon(kind == bkOK ? QStringLiteral(":/pictures/ok16.png")
+                               : QStringLiteral(":/pictures/abort16.png")));
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (std::exchange(swallowPress_, false))

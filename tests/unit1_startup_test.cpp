@@ -35,7 +35,8 @@ TEST_F(WindowTest, WithoutFilesTheRefusalShowsThenNothingIsWritten) {
     EXPECT_TRUE(Application->Terminated());
     // The load's warning for the missing desktop folder ends at once as cancelled.
     EXPECT_EQ(MessageDlg(QStringLiteral("x"), mtWarning, {mbOK}), mrCancel);
-    EXPECT_EQ(form->GroupBox1->Caption(), QStringLiteral("DOSSIER: Entrez le nom du DOSSIER où ranger ces 0 fichiers"));
+    EXPECT_EQ(form->GroupBox1->Caption(),
+              QStringLiteral("DOSSIER: Entrez le nom du DOSSIER où ranger ces 0 fichiers"));
     EXPECT_TRUE(QDir(appDir).entryList(QDir::Files).isEmpty());
 }
 
@@ -53,7 +54,8 @@ TEST_F(WindowTest, SavedOptionsAreOwnedInLayoutOrderWithTheirDesignStates) {
         else if (auto* item = dynamic_cast<TMenuItem*>(c))
             states << item->Checked();
     }
-    EXPECT_EQ(names, (QStringList{"chk_SAME", "chk_OPEN", "chk_PREFIX", "chk_Confirm", "chk_TRierDossier", "chk_SORT"}));
+    EXPECT_EQ(names, (QStringList{"chk_SAME", "chk_OPEN", "chk_PREFIX", "chk_Confirm", "chk_TRierDossier",
+                                  "chk_SORT"}));
     EXPECT_EQ(states, (QList<bool>{true, true, true, false, false, false}));
 }
 
@@ -66,7 +68,8 @@ TEST_F(WindowTest, EveryCloseSavesAndAFailedSaveKeepsTheWindowOpen) {
     EXPECT_FALSE(Application->Terminated());
     ASSERT_FALSE(boxes.empty());
     EXPECT_TRUE(boxes.back().exceptionBox);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Impossible d'écrire dans ") + appDir + QStringLiteral("Pelmora.INI."));
+    EXPECT_EQ(boxes.back().text,
+              QStringLiteral("Impossible d'écrire dans ") + appDir + QStringLiteral("Pelmora.INI."));
 
     QDir(appDir + QStringLiteral("Pelmora.INI")).removeRecursively();
     QTest::mouseClick(form->btnCancel, Qt::LeftButton);

@@ -7,17 +7,18 @@
 #include "platform/Shell.h"
 #include "tests/support/TempDir.h"
 
-#include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
+#include <QStringList>
 #include <vector>
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Creates the window as the program does (OnCreate runs), with these dropped files; shows it unless told.
+    /// Creates the window as the program does (OnCreate runs), with these dropped files; shows it unless
+    /// told.
     TForm1* start(const QStringList& params, bool show = true);
     /// Closes the box answers queue: the next boxes answer these, in order; then mrOk.
     void answer(std::initializer_list<TModalResult> results) { answers.insert(answers.end(), results); }
