@@ -9,7 +9,8 @@ mkdir -p "$out/corpus"
 
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I"$root" \
     "$root/bench/fuzz_ini.cpp" "$root/platform/IniFiles.cpp" "$root/platform/Numbers.cpp" \
-    $(pkg-config --cflags --libs Qt6Core) -o "$out/fuzz_ini"
+    "$root/platform/Classes.cpp" "$root/platform/FileSystem.cpp" "$root/platform/SysUtils.cpp" \
+    $(pkg-config --cflags --libs Qt6Core gio-2.0) -o "$out/fuzz_ini"
 
 # Seeds: the shapes the program writes, and a file brought from Windows.
 printf '[Pelmora]\r\nForm1=120:-4:387:433\r\n[OPTIONS]\r\nchk_SAME=1\r\nFICHIER=Donn\xe9es\r\n' >"$out/corpus/windows"
