@@ -3,10 +3,14 @@
 #include "utility/qm17_FILE.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStringEncoder>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -411,4 +415,26 @@ TEST_F(HistoryTest, ExplorerWithAnEmptyPlaceAsksTheShellForTheEmptyName) {
     choose(form->MenuItem5);
     EXPECT_EQ(opened, std::vector<QString>{QString()});
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HistoryTest, AFileOrFolderDroppedOnThePlaceFieldSetsThePlace) {
+    startWithFile();
+    const QString folder = home.path() + QStringLiteral("Dépôt");
+    QDir().mkpath(folder);
+    const QString file = home.write(QStringLiteral("Dépôt/note.txt"), "x");
+    struct Case {
+        QString dropped, place;
+    };
+    // A dropped file gives its folder.
+    for (const Case& c : {Case{folder, folder}, Case{file, folder + u'/'}}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(c.dropped)});
+        const QPoint at = form->JvDirectoryEdit1->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->JvDirectoryEdit1, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->JvDirectoryEdit1, &drop);
+        EXPECT_EQ(form->JvDirectoryEdit1->Text(), c.place);
+    }
 }
