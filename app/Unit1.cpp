@@ -226,17 +226,8 @@ void TForm1::createControls() {
     buttons->addWidget(btnCancel);
     SetDefaultButton(btnOK);
 
-    // Tab order: the name, the place, "Même dossier", the options (second row first), then the buttons,
-    // "Abandonner" before "OK".
-    setTabOrder(PageControl1, EDIT_DOSSIER);
-    setTabOrder(EDIT_DOSSIER, JvDirectoryEdit1);
-    setTabOrder(JvDirectoryEdit1, chk_SAME);
-    setTabOrder(chk_SAME, chk_OPEN);
-    setTabOrder(chk_OPEN, chk_PREFIX);
-    setTabOrder(chk_PREFIX, chk_Confirm);
-    setTabOrder(chk_Confirm, JvCheckListBox1);
-    setTabOrder(JvCheckListBox1, btnCancel);
-    setTabOrder(btnCancel, btnOK);
+    // The controls are created in their tab order: the name, the place, "Même dossier", the options (second row
+    // first), the list of "Derniers ...", then "Abandonner" before "OK".
 }
 
 void TForm1::createMenusAndActions() {

@@ -1,6 +1,7 @@
 // Start-up and the main window: caption for the dropped files, the refusal without files, the closes.
 #include "tests/support/WindowFixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 TEST_F(WindowTest, GroupCaptionCountsTheDroppedFiles) {
@@ -100,4 +101,17 @@ TEST_F(WindowTest, CtrlWSavesFromAnyControlAndTheWindowStays) {
         EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("Pelmora.INI"))) << w->objectName().toStdString();
         EXPECT_TRUE(form->isVisible());
     }
+}
+
+TEST_F(WindowTest, TabWalksTheControlsInTheirOrder) {
+    start({home.path() + QStringLiteral("a")});
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"EDIT_DOSSIER", "JvDirectoryEdit1_edit", "chk_SAME", "chk_OPEN", "chk_PREFIX",
+                                  "chk_Confirm", "btnCancel", "btnOK", "qt_tabwidget_tabbar"}));
 }
