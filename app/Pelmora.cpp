@@ -2,10 +2,18 @@
 #include "app/Unit1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    // The toolkit's own windows (the folder picker) speak French like the rest.
+    QTranslator toolkitFrench;
+    if (toolkitFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitFrench);
     InitPelmoraResources();
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
