@@ -1,5 +1,6 @@
 // Copy and trash speed against the system tools on the same files in the same run, and the memory a
 // large copy takes.
+#include "bench/BenchFiles.h"
 #include "utility/qm17_FILE.h"
 
 #include <algorithm>
@@ -40,25 +41,6 @@ long peakResidentKiB() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-void run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
-}
-
-void writeFile(const QString& path, qint64 size, char seed) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QByteArray chunk(std::min<qint64>(size, 1 << 20), seed);
-    for (qint64 done = 0; done < size; done += chunk.size()) {
-        chunk[0] = static_cast<char>(done >> 20);
-        file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - done));
-    }
 }
 
 QStringList makeFiles(const QString& folder, const QString& prefix, int count, qint64 size) {

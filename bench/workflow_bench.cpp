@@ -1,6 +1,7 @@
 // The whole OK run (folder, copies, trash, list, close and its save) against cp and one gio trash of the same
 // files in the same run, and the gauge's repaints per file.
 #include "app/Unit1.h"
+#include "bench/BenchFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 
@@ -25,25 +26,6 @@ double secondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
-}
-
-void writeFile(const QString& path, qint64 size, char seed) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QByteArray chunk(std::min<qint64>(size, 1 << 20), seed);
-    for (qint64 done = 0; done < size; done += chunk.size()) {
-        chunk[0] = static_cast<char>(done >> 20);
-        file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - done));
-    }
 }
 
 // Originals written once; each side gets hard links to them, so a round costs no rewrite of the bytes.

@@ -14,17 +14,6 @@ printf 'b' >"$work/b.txt"
 have_wm=true
 start_window_manager || have_wm=false
 
-# Closes the window as its user does: Alt+F4 through the window manager, else the "Abandonner" button.
-close_window() {
-    if $have_wm; then
-        xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-        xdotool key alt+F4
-    else
-        eval "$(xdotool getwindowgeometry --shell "$1")"
-        xdotool mousemove --window "$1" $((WIDTH - 78)) $((HEIGHT - 28)) click 1
-    fi
-}
-
 # The value of a key of the settings file, or "<none>".
 ini_value() {
     local line

@@ -12,8 +12,6 @@ install_copy "$pelmora"
 printf 'a' >"$work/a.txt"
 printf 'b' >"$work/b.txt"
 
-# Alt+F4 is the window manager's key: without one it reaches no window, so the close box's road is
-# taken through the "Abandonner" button instead.
 have_wm=true
 start_window_manager || have_wm=false
 
@@ -21,15 +19,7 @@ start_pelmora "$work/a.txt" "$work/b.txt"
 id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
 title=$(xdotool getwindowname "$id")
 [ "$title" = "Création de dossier ***{:- 22.6.5" ] || fail "window title is '$title'"
-if $have_wm; then
-    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-    xdotool key alt+F4
-else
-    printf 'NOTE: no window manager (openbox) installed: Alt+F4 cannot be sent; clicking "Abandonner"\n' >&2
-    # The button's centre, from the window's bottom-right corner.
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove --window "$id" $((WIDTH - 78)) $((HEIGHT - 28)) click 1
-fi
+close_window "$id"
 wait_pelmora 20 || fail "the program did not end after the close"
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code after the close"
 [ -f "$app/Pelmora.INI" ] || fail "the close did not save the settings"

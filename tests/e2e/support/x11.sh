@@ -109,3 +109,17 @@ find_window() {
     done
     return 1
 }
+
+# Closes a window as its user does: Alt+F4 through the window manager when start_window_manager started one
+# (have_wm=true), else a click on "Abandonner", which takes the same close road.
+close_window() {
+    if ${have_wm:-false}; then
+        xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+        xdotool key alt+F4
+    else
+        printf 'NOTE: no window manager (openbox): Alt+F4 cannot be sent; clicking "Abandonner"\n' >&2
+        # The button's centre, from the window's bottom-right corner.
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        xdotool mousemove --window "$1" $((WIDTH - 78)) $((HEIGHT - 28)) click 1
+    fi
+}
