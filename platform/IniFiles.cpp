@@ -5,8 +5,7 @@
 #include "platform/Classes.h"
 #include "platform/Numbers.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 #include <QList>
 #include <QStringDecoder>
 
@@ -161,17 +160,16 @@ enum class FileState { Missing, Read, Unreadable };
 FileState readWhole(const String& fileName, QByteArray& data) {
     if (fileName.isEmpty())
         return FileState::Unreadable;
-    const QFileInfo info(fileName);
-    if (!info.exists())
+    switch (ReadWholeFile(fileName, data)) {
+    case 0:
+        return FileState::Read;
+    case ENOENT:
+    case ENOTDIR:
         return FileState::Missing;
-    // A folder or a device is no settings file (a pipe would block the read).
-    if (!info.isFile())
+    default:
+        // A folder, a pipe or a file that cannot be read is no settings file to replace.
         return FileState::Unreadable;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileState::Unreadable;
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
+    }
 }
 
 // New lines follow the file's first line end, so a file kept with CR LF stays so.

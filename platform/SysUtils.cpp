@@ -90,7 +90,3 @@ String ParamStr(int index) {
 void SetCommandLineForTesting(const String& exePath, const QStringList& params) {
     testCommandLine() = CommandLine{exePath, params};
 }
-
-String GetEnvironmentVariable(const String& name) {
-    return qEnvironmentVariable(name.toLocal8Bit().constData());
-}

@@ -69,6 +69,3 @@ int ParamCount();
 String ParamStr(int index);
 /// Replaces the executable's path and the parameters, for tests.
 void SetCommandLineForTesting(const String& exePath, const QStringList& params);
-
-/// Returns the whole value of an environment variable; the empty text when unset.
-String GetEnvironmentVariable(const String& name);

@@ -11,8 +11,7 @@ start_x
 install_copy "$pelmora"
 printf 'a' >"$work/a.txt"
 printf 'b' >"$work/b.txt"
-have_wm=true
-start_window_manager || have_wm=false
+start_window_manager
 
 # The value of a key of the settings file, or "<none>".
 ini_value() {

@@ -12,8 +12,7 @@ install_copy "$pelmora"
 printf 'a' >"$work/a.txt"
 printf 'b' >"$work/b.txt"
 
-have_wm=true
-start_window_manager || have_wm=false
+start_window_manager
 
 start_pelmora "$work/a.txt" "$work/b.txt"
 id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"

@@ -81,9 +81,11 @@ wait_pelmora() {
 # Starts a window manager when one is installed (openbox), so that Alt+F4 closes the active window as on a
 # desktop; without one, Alt+F4 reaches no one. Returns false when none is installed.
 start_window_manager() {
-    command -v openbox >/dev/null || return 1
+    have_wm=false
+    command -v openbox >/dev/null || return 0
     HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
+    have_wm=true
     command -v xprop >/dev/null || {
         sleep 1
         return 0
