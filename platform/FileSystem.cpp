@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Qt's "signals" keyword is a field name in GIO's headers.
@@ -133,12 +134,8 @@ class FileDescriptor final {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now and reports the error a network file system may only give at close.
-    bool closeChecked() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
+    // Hands the descriptor over; the caller closes it.
+    int release() { return std::exchange(fd_, -1); }
 
   private:
     int fd_;
@@ -192,6 +189,35 @@ int ReadWholeFileNative(const QByteArray& path, QByteArray& bytes) {
     return error;
 }
 
+// Creates a new, empty file beside target: in its folder, so that the rename putting it in place never
+// crosses volumes, with the given permission bits (less the umask). Its name goes to temp. Returns the
+// descriptor, or -1 with errno set.
+int CreateFileBeside(const QByteArray& target, QByteArray& temp, mode_t mode) {
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    const QByteArray name = target.mid(folder.size()).left(100);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
+               ".tmp";
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Closes the file written beside target (a network file system may report its error only then) and renames it
+// over target; after any failure, the earlier one included, removes it. Returns 0, or the error number.
+int PutInPlace(int fd, const QByteArray& temp, const QByteArray& target, int error) {
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temp.constData());
+    return error;
+}
+
 // Writes a new file beside the target and renames it over, so a failure at any point leaves the earlier
 // content. Returns 0 on success, else the system's error number.
 int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
@@ -208,21 +234,10 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     if (exists && S_ISDIR(st.st_mode))
         return EISDIR;
 
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    const QByteArray name = target.mid(slash + 1).left(100);
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
-               ".tmp";
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
+    const int fd = CreateFileBeside(target, temp, 0666);
     if (fd < 0)
-        return EEXIST;
-
+        return errno;
     if (exists) {
         // The replacement keeps the permissions of the file it replaces.
         ::fchmod(fd, st.st_mode & 07777);
@@ -231,13 +246,7 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     // The data reaches the disk before the rename, so a crash never leaves an empty file in place.
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temp.constData());
-    return error;
+    return PutInPlace(fd, temp, target, error);
 }
 
 } // namespace
@@ -290,15 +299,13 @@ bool CopyFileReplace(const String& source, const String& dest) {
          (destStat.st_dev == sourceStat.st_dev && destStat.st_ino == sourceStat.st_ino)))
         return false;
 
-    QByteArray temp = QFile::encodeName(ExtractFilePath(dest)) + ".pelmora-XXXXXX";
-    FileDescriptor out(mkostemp(temp.data(), O_CLOEXEC));
+    QByteArray temp;
+    // Private until it holds the source's own permission bits.
+    FileDescriptor out(CreateFileBeside(nativeDest, temp, 0600));
     if (out.get() < 0)
         return false;
-    const bool written = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat) &&
-                         out.closeChecked() && rename(temp.constData(), nativeDest.constData()) == 0;
-    if (!written)
-        unlink(temp.constData());
-    return written;
+    const bool copied = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat);
+    return PutInPlace(out.release(), temp, nativeDest, copied ? 0 : (errno ? errno : EIO)) == 0;
 }
 
 bool MoveFileToTrash(const String& path) {
