@@ -7,7 +7,12 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
+    // Every argument is a file to move, with its exact bytes: the toolkit sees the program's path alone,
+    // so that a file named like one of its options ("-style", "-platformpluginpath") is never taken as one.
+    SetCommandLine(argc, argv);
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication qtApplication(toolkitArgc, toolkitArgv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     // The toolkit's own windows (the folder picker) speak French like the rest.
     QTranslator toolkitFrench;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <sys/ioctl.h>
@@ -28,12 +27,10 @@ namespace {
 // The read/write fallback moves the file through this much memory at a time.
 constexpr size_t kCopyBufferSize = 256 * 1024;
 
-// A name the kernel cannot take (empty, or holding a NUL) has no bytes to pass.
+// A name the kernel cannot take (empty, holding a NUL, or a text no byte string stands for) has no bytes
+// to pass: such a path is refused, never swapped for a near one.
 bool ToNativePath(const String& path, QByteArray& native) {
-    if (path.isEmpty() || path.contains(QChar(0)))
-        return false;
-    native = QFile::encodeName(path);
-    return true;
+    return !path.isEmpty() && !path.contains(QChar(0)) && EncodeUtf8Exact(path, native);
 }
 
 // Errors that mean "nothing is there", as opposed to "something is there that cannot be read".
@@ -327,9 +324,11 @@ String DesktopFolder() {
 }
 
 int ReadWholeFile(const String& path, QByteArray& bytes) {
-    return ReadWholeFileNative(QFile::encodeName(path), bytes);
+    QByteArray native;
+    return ToNativePath(path, native) ? ReadWholeFileNative(native, bytes) : EINVAL;
 }
 
 int ReplaceFileWhole(const String& path, const QByteArray& bytes) {
-    return ReplaceFileWholeNative(QFile::encodeName(path), bytes);
+    QByteArray native;
+    return ToNativePath(path, native) ? ReplaceFileWholeNative(native, bytes) : EINVAL;
 }

@@ -1,8 +1,9 @@
 #include "platform/SysUtils.h"
 
+#include <climits>
+#include <cstdlib>
 #include <optional>
-#include <QCoreApplication>
-#include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -17,19 +18,64 @@ std::optional<CommandLine>& testCommandLine() {
 }
 
 String runningExecutable() {
-    static const String path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    static const String path = [] {
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+        return n > 0 ? DecodeUtf8Exact(QByteArrayView(buffer, n)) : String();
+    }();
     return path;
 }
 
-// The arguments never change during a run: read them once.
-const QStringList& realParams() {
-    static const QStringList params = [] {
-        QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
-        if (!args.isEmpty())
-            args.removeFirst();
-        return args;
-    }();
+// Set once from main(); empty when the program was given nothing (or in tests that set none).
+QStringList& realParams() {
+    static QStringList params;
     return params;
+}
+
+constexpr char16_t kFirstKeptByte = 0xDC80;
+
+bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// Returns the length of the well-formed UTF-8 sequence at p (Unicode's table of well-formed byte
+// sequences: no overlong forms, no surrogates, nothing above U+10FFFF), or 0.
+int validSequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    const qsizetype left = end - p;
+    if (b >= 0xC2 && b <= 0xDF)
+        return left >= 2 && isContinuation(p[1]) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (left < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+            return 0;
+        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (left < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+            return 0;
+        if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Removes "." levels and doubled "/" from an absolute path; ".." stays, since a link may lie before it.
+QByteArray withoutDotLevels(const QByteArray& path) {
+    QByteArray out;
+    out.reserve(path.size());
+    for (const QByteArray& level : path.split('/')) {
+        if (level.isEmpty() || level == ".")
+            continue;
+        out += '/' + level;
+    }
+    if (path.endsWith('/') || out.isEmpty())
+        out += '/';
+    return out;
 }
 
 String mapLetters(const String& s, char16_t from, char16_t to, int delta) {
@@ -72,6 +118,92 @@ String ChangeFileExt(const String& path, const String& ext) {
     if (dot > 0 && dot > path.lastIndexOf(PathDelim))
         return path.left(dot) + ext;
     return path + ext;
+}
+
+String DecodeUtf8Exact(QByteArrayView bytes) {
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    String text;
+    text.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const int length = validSequenceLength(p, end);
+        if (length == 0) {
+            text.append(QChar(char16_t(kFirstKeptByte + (*p - 0x80))));
+            ++p;
+            continue;
+        }
+        text.append(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
+        p += length;
+    }
+    return text;
+}
+
+bool HoldsRawBytes(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
+bool EncodeUtf8Exact(QStringView text, QByteArray& bytes) {
+    bytes.clear();
+    const qsizetype n = text.size();
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u < kFirstKeptByte || u > kFirstKeptByte + 0x7F)
+            return false;
+        bytes += text.sliced(done, i - done).toUtf8();
+        bytes += char(0x80 + (u - kFirstKeptByte));
+        done = i + 1;
+    }
+    bytes += text.sliced(done).toUtf8();
+    return true;
+}
+
+String DisplayText(const String& text) {
+    if (!HoldsRawBytes(text))
+        return text;
+    String shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        if (c.isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
+
+void SetCommandLine(int argc, const char* const* argv) {
+    QByteArray workingFolder;
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+        workingFolder = cwd;
+        std::free(cwd);
+    }
+    QStringList params;
+    for (int i = 1; i < argc; ++i) {
+        QByteArray arg(argv[i]);
+        // A path given from a terminal names a file of the folder the user stood in.
+        if (!arg.startsWith('/') && !workingFolder.isEmpty())
+            arg = withoutDotLevels(workingFolder + '/' + arg);
+        params.append(DecodeUtf8Exact(arg));
+    }
+    realParams() = params;
 }
 
 int ParamCount() {

@@ -2,6 +2,8 @@
 // Strings, path parts, letter case, the command line and the exception classes of the run-time library.
 
 #include <exception>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -63,9 +65,24 @@ String ExtractFileName(const String& path);
 /// Replaces the extension (from the last "." after the last "/", not the text's first character) with ext.
 String ChangeFileExt(const String& path, const String& ext);
 
+/// Decodes bytes as UTF-8, keeping every byte that is not part of a valid UTF-8 sequence as the lone
+/// surrogate U+DC80 + (byte - 0x80), so that a file name that is not UTF-8 keeps its exact bytes. Returns
+/// the text.
+String DecodeUtf8Exact(QByteArrayView bytes);
+/// Encodes text as UTF-8, turning the lone surrogates U+DC80 to U+DCFF back into their bytes. Returns
+/// false, leaving bytes unspecified, for any other lone surrogate (a text no file name can hold).
+bool EncodeUtf8Exact(QStringView text, QByteArray& bytes);
+/// Tests whether the text holds bytes kept by DecodeUtf8Exact (or any lone surrogate).
+bool HoldsRawBytes(QStringView text);
+/// Returns the text as the screen can show it: each kept byte and lone surrogate becomes U+FFFD.
+String DisplayText(const String& text);
+
 /// Returns the number of command-line parameters, the executable not counted.
 int ParamCount();
 /// Returns parameter i; 0 is the executable's full path; the empty text outside the range.
 String ParamStr(int index);
+/// Takes the program's arguments (argv[1..argc-1]) with their exact bytes, each made absolute against the
+/// working folder now. Called once at start, before the toolkit exists.
+void SetCommandLine(int argc, const char* const* argv);
 /// Replaces the executable's path and the parameters, for tests.
 void SetCommandLineForTesting(const String& exePath, const QStringList& params);
