@@ -5,6 +5,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+
+/// Lets a failed comparison of texts print them (kept bytes as \ufffd).
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 class TempHome {
   public:
