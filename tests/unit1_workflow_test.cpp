@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QTest>
-#include <QLineEdit>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -518,8 +518,8 @@ TEST_F(WorkflowTest, NoMixOfFailuresLosesASource) {
     }
 }
 
-// A file of the target that was itself dropped: the move onto itself is refused, and the later file of the same
-// name replaces it only through the trash.
+// A file of the target that was itself dropped: the move onto itself is refused, and the later file of the
+// same name replaces it only through the trash.
 TEST_F(WorkflowTest, AFileAlreadyInTheTargetIsNeverDestroyed) {
     const QString inTarget = home.write(QStringLiteral("Desktop/RANGE/a.txt"), "already filed");
     const QString other = source(QStringLiteral("a.txt"), "dropped");
@@ -545,7 +545,8 @@ TEST_F(WorkflowTest, OddFilesFailAloneAndLoseNothing) {
     const QString protectedDest = home.write(QStringLiteral("Lieu/DEVIS/protege.txt"), "write-protected");
     ::chmod(NativePath(protectedDest).constData(), 0444);
     const QString after = source(QStringLiteral("apres.txt"), "after");
-    prepare({before, pipe, protectedSource, after}, QStringLiteral("DEVIS"), home.path() + QStringLiteral("Lieu"));
+    prepare({before, pipe, protectedSource, after}, QStringLiteral("DEVIS"),
+            home.path() + QStringLiteral("Lieu"));
     form->chk_PREFIX->SetChecked(false);
     pressOK();
     EXPECT_EQ(boxTexts(), QStringList({failureText(pipe, target + QStringLiteral("tube")),
@@ -562,8 +563,8 @@ TEST_F(WorkflowTest, OddFilesFailAloneAndLoseNothing) {
     EXPECT_TRUE(closed());
 }
 
-// Names that are not UTF-8: the dropped file moves, never its look-alike neighbour, into a place whose name is
-// such bytes too.
+// Names that are not UTF-8: the dropped file moves, never its look-alike neighbour, into a place whose name
+// is such bytes too.
 TEST_F(WorkflowTest, NamesThatAreNotUtf8MoveExactly) {
     const QString dropped = home.write(DecodeUtf8Exact("caf\xe9/bad\xff.txt"), "dropped");
     const QString neighbour = home.write(DecodeUtf8Exact("caf\xe9/bad\xef\xbf\xbd.txt"), "neighbour");
@@ -591,22 +592,25 @@ TEST_F(WorkflowTest, SourcesNoTrashTakesAreNamedInOneBox) {
         GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
     QStringList files;
     for (int i = 1; i <= 17; ++i)
-        files << home.write(QStringLiteral("volume/f%1.txt").arg(i, 2, 10, QChar(u'0')), QByteArray::number(i));
+        files << home.write(QStringLiteral("volume/f%1.txt").arg(i, 2, 10, QChar(u'0')),
+                            QByteArray::number(i));
     const QString moved = source(QStringLiteral("ailleurs.txt"), "moved");
     prepare(QStringList(files) << moved, QStringLiteral("DEVIS"), place(QStringLiteral("Lieu")));
     pressOK();
     ASSERT_EQ(boxes.size(), 1u) << boxTexts().join('|').toStdString();
     EXPECT_EQ(boxes[0].kind, mtWarning);
-    QString expected = QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
-                                      "restent à leur place, à côté de leur copie.\r\n");
+    QString expected =
+        QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
+                       "restent à leur place, à côté de leur copie.\r\n");
     for (int i = 0; i < 15; ++i)
         expected += QStringLiteral("\r\n") + files[i];
     expected += QStringLiteral("\r\n... et 2 autre(s)");
     EXPECT_EQ(boxes[0].text, expected);
     for (int i = 0; i < files.size(); ++i) {
         EXPECT_EQ(TempHome::read(files[i]), QByteArray::number(i + 1));
-        EXPECT_EQ(TempHome::read(home.path() + QStringLiteral("Lieu/DEVIS/DEVIS_") + ExtractFileName(files[i])),
-                  QByteArray::number(i + 1));
+        EXPECT_EQ(
+            TempHome::read(home.path() + QStringLiteral("Lieu/DEVIS/DEVIS_") + ExtractFileName(files[i])),
+            QByteArray::number(i + 1));
     }
     EXPECT_EQ(trashed().value(moved), "moved");
     EXPECT_TRUE(closed());

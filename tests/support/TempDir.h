@@ -2,10 +2,10 @@
 // A fresh folder per test, with HOME and the XDG folders inside it so the trash, the desktop
 // and the settings are the test's own; file helpers that keep a name's exact bytes.
 
+#include <ostream>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <ostream>
 
 /// Lets a failed comparison of texts print them (kept bytes as \ufffd).
 inline void PrintTo(const QString& s, std::ostream* os) {
