@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <QList>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <sys/ioctl.h>
@@ -317,6 +318,34 @@ bool MoveFileToTrash(const String& path) {
         g_error_free(error);
     g_object_unref(file);
     return trashed;
+}
+
+String CleanAbsolutePath(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return path;
+    if (!native.startsWith('/')) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return path;
+        native = QByteArray(cwd) + '/' + native;
+        std::free(cwd);
+    }
+    const bool trailing = native.endsWith('/');
+    native = WithoutDotLevels(native);
+    // The file manager drops ".." with the level before it, while the kernel goes up from where a link
+    // leads: the folder the kernel reaches is the one to show.
+    const QList<QByteArray> levels = native.split('/');
+    const qsizetype lastUp = levels.lastIndexOf(QByteArrayLiteral(".."));
+    if (lastUp > 0) {
+        if (char* real = ::realpath(levels.mid(0, lastUp + 1).join('/').constData(), nullptr)) {
+            native = WithoutDotLevels(QByteArray(real) + '/' + levels.mid(lastUp + 1).join('/'));
+            std::free(real);
+            if (!trailing && native.size() > 1 && native.endsWith('/'))
+                native.chop(1);
+        }
+    }
+    return DecodeUtf8Exact(native);
 }
 
 String DesktopFolder() {

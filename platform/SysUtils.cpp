@@ -64,20 +64,6 @@ int validSequenceLength(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
-// Removes "." levels and doubled "/" from an absolute path; ".." stays, since a link may lie before it.
-QByteArray withoutDotLevels(const QByteArray& path) {
-    QByteArray out;
-    out.reserve(path.size());
-    for (const QByteArray& level : path.split('/')) {
-        if (level.isEmpty() || level == ".")
-            continue;
-        out += '/' + level;
-    }
-    if (path.endsWith('/') || out.isEmpty())
-        out += '/';
-    return out;
-}
-
 String mapLetters(const String& s, char16_t from, char16_t to, int delta) {
     String r = s;
     for (QChar& c : r) {
@@ -118,6 +104,19 @@ String ChangeFileExt(const String& path, const String& ext) {
     if (dot > 0 && dot > path.lastIndexOf(PathDelim))
         return path.left(dot) + ext;
     return path + ext;
+}
+
+QByteArray WithoutDotLevels(const QByteArray& path) {
+    QByteArray out;
+    out.reserve(path.size());
+    for (const QByteArray& level : path.split('/')) {
+        if (level.isEmpty() || level == ".")
+            continue;
+        out += '/' + level;
+    }
+    if (path.endsWith('/') || out.isEmpty())
+        out += '/';
+    return out;
 }
 
 String DecodeUtf8Exact(QByteArrayView bytes) {
@@ -200,7 +199,7 @@ void SetCommandLine(int argc, const char* const* argv) {
         QByteArray arg(argv[i]);
         // A path given from a terminal names a file of the folder the user stood in.
         if (!arg.startsWith('/') && !workingFolder.isEmpty())
-            arg = withoutDotLevels(workingFolder + '/' + arg);
+            arg = WithoutDotLevels(workingFolder + '/' + arg);
         params.append(DecodeUtf8Exact(arg));
     }
     realParams() = params;
