@@ -226,8 +226,8 @@ void TForm1::createControls() {
     buttons->addWidget(btnCancel);
     SetDefaultButton(btnOK);
 
-    // The controls are created in their tab order: the name, the place, "Même dossier", the options (second row
-    // first), the list of "Derniers ...", then "Abandonner" before "OK".
+    // The controls are created in their tab order: the name, the place, "Même dossier", the options (second
+    // row first), the list of "Derniers ...", then "Abandonner" before "OK".
 }
 
 void TForm1::createMenusAndActions() {
@@ -360,7 +360,8 @@ void TForm1::btnOKClick(TObject*) {
     }
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
-    if (!ListContains(target, JvCheckListBox1))
+    // "CHEMINS.TXT" holds one path a line: a path with a line break would come back as two.
+    if (!HoldsLineBreak(target) && !ListContains(target, JvCheckListBox1))
         JvCheckListBox1->Items().Add(target);
     Close();
 }

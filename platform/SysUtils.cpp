@@ -106,6 +106,10 @@ String ChangeFileExt(const String& path, const String& ext) {
     return path + ext;
 }
 
+bool HoldsLineBreak(QStringView text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
 QByteArray WithoutDotLevels(const QByteArray& path) {
     QByteArray out;
     out.reserve(path.size());

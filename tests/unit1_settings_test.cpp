@@ -182,6 +182,35 @@ TEST_F(SettingsTest, AMalformedPlacementStopsTheLoadButTheHistoriesAreStillRead)
     EXPECT_EQ(readAppFile(Folders), QByteArray("/A/\r\n"));
 }
 
+TEST_F(SettingsTest, AFolderWithALineBreakIsUsedButNeitherRecordedNorStored) {
+    const QString earlier = home.path() + QStringLiteral("earlier/");
+    const QString place = home.path() + QStringLiteral("a\nb/");
+    QDir().mkpath(earlier);
+    QDir().mkpath(place);
+    writeAppFile(Ini, (QStringLiteral("[OPTIONS]\nDOSSIER=") + earlier + QStringLiteral("\n")).toUtf8());
+    writeAppFile(Folders, "/OLD/\r\n");
+    const QString file = home.write(QStringLiteral("in/doc.txt"), "doc");
+    start({file});
+    form->chk_PREFIX->SetChecked(false);
+    form->EDIT_DOSSIER->SetText(QStringLiteral("devis"));
+    form->JvDirectoryEdit1->SetDirectory(place);
+    Application->Dispatch([this] { form->btnOK->Click(); });
+    settle();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(TempHome::read(place + QStringLiteral("DEVIS/doc.txt")), QByteArray("doc"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(opened, std::vector<QString>{place + QStringLiteral("DEVIS/")});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(readAppFile(Folders), QByteArray("/OLD/\r\n"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER")), QStringLiteral("<none>"));
+
+    restart();
+    startWithFile();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), GetDesktopDir());
+    EXPECT_EQ(folders(), QStringList{"/OLD/"});
+}
+
 TEST_F(SettingsTest, WithoutParametersNothingIsWritten) {
     const QByteArray ini = "[OPTIONS]\nFICHIER=zulu\n";
     writeAppFile(Ini, ini);
