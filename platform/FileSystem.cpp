@@ -19,6 +19,10 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // GLib's own tests use it to move the user folders; it caches HOME and XDG_DATA_HOME on first use, and
 // weak so that a GLib without it still links.
 extern "C" void g_set_user_dirs(const gchar* first_dir_type, ...) __attribute__((weak, sentinel));
@@ -139,6 +143,18 @@ class FileDescriptor final {
     int fd_;
 };
 
+// GLib never frees a folder name it replaces, since a caller may still hold it, and tells the leak checker
+// so only when GLib itself is built with one: say it here, for the one that checks this program.
+void KeptAliveOnPurpose(const gchar* replaced, const gchar* now) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (replaced && replaced != now)
+        __lsan_ignore_object(replaced);
+#else
+    Q_UNUSED(replaced);
+    Q_UNUSED(now);
+#endif
+}
+
 // GLib reads HOME and XDG_DATA_HOME once per process; the trash must follow the environment as it is now,
 // as the desktop folder does.
 void SyncGLibUserFolders() {
@@ -150,8 +166,13 @@ void SyncGLibUserFolders() {
     QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     if (dataHome.isEmpty())
         dataHome = home + "/.local/share";
-    if (home != g_get_home_dir() || dataHome != g_get_user_data_dir())
-        g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
+    const gchar* oldHome = g_get_home_dir();
+    const gchar* oldDataHome = g_get_user_data_dir();
+    if (home == oldHome && dataHome == oldDataHome)
+        return;
+    g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
+    KeptAliveOnPurpose(oldHome, g_get_home_dir());
+    KeptAliveOnPurpose(oldDataHome, g_get_user_data_dir());
 }
 
 // Returns 0 once the whole file is in bytes, else the system's error number.
