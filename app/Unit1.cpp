@@ -49,14 +49,30 @@ QFont boldFont() {
     return font;
 }
 
-// One move: copy, and only a complete copy lets the source go to the trash.
-void MoveOneFile(const String& source, const String& destination) {
+// One move: copy, and only a complete copy lets the source go to the trash. Returns false when the copy is
+// complete but the source stayed (no trash took it): the move became a copy.
+bool MoveOneFile(const String& source, const String& destination) {
     if (CopyOneFile(source, destination))
-        DeleteToRecycleBin(source);
-    else
-        ShowMessage(QStringLiteral("Echec copie :\r\n\r\n") + source + QStringLiteral("\r\n") +
-                    QStringLiteral("\r\n") + QStringLiteral("vers") + QStringLiteral("\r\n") +
-                    QStringLiteral("\r\n") + destination);
+        return DeleteToRecycleBin(source);
+    ShowMessage(QStringLiteral("Echec copie :\r\n\r\n") + source + QStringLiteral("\r\n") +
+                QStringLiteral("\r\n") + QStringLiteral("vers") + QStringLiteral("\r\n") +
+                QStringLiteral("\r\n") + destination);
+    return true;
+}
+
+// One box for the run names the sources that were copied but stayed where they are, so that no one takes
+// the copies for moves; a long list is cut with a count.
+void ReportSourcesLeft(const QStringList& sources) {
+    if (sources.isEmpty())
+        return;
+    constexpr int kNamesShown = 15;
+    String text = QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
+                                 "restent à leur place, à côté de leur copie.\r\n");
+    for (int i = 0; i < sources.size() && i < kNamesShown; ++i)
+        text += QStringLiteral("\r\n") + sources[i];
+    if (sources.size() > kNamesShown)
+        text += QStringLiteral("\r\n... et %1 autre(s)").arg(sources.size() - kNamesShown);
+    ShowWarning(text);
 }
 
 // Hides the gauge however the loop ends.
@@ -353,8 +369,9 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-    // A failed save is reported, then the window closes all the same: a folder that cannot be written must
-    // not keep the user from leaving.
+    // No run starts from events still queued once the window closes. A failed save is reported, then the
+    // window closes all the same: a folder that cannot be written must not keep the user from leaving.
+    closing_ = true;
     try {
         INI_SAVE->Execute();
     } catch (const Exception& e) {
@@ -369,6 +386,8 @@ void TForm1::btnCancelClick(TObject*) {
 // ---- Create and move ----
 
 void TForm1::btnOKClick(TObject*) {
+    if (closing_)
+        return;
     const String name = EDIT_DOSSIER->Text();
     AddItem->Execute();
     if (name.isEmpty()) {
@@ -383,6 +402,7 @@ void TForm1::btnOKClick(TObject*) {
     const String target = TargetFolder(JvDirectoryEdit1->Text(), name);
     CreateDir(target);
     const int n = ParamCount();
+    QStringList sourcesLeft;
     {
         GaugeShown gauge(Gauge1, n);
         for (int i = 1; i <= n; ++i) {
@@ -394,14 +414,17 @@ void TForm1::btnOKClick(TObject*) {
             if (chk_Confirm->Checked() &&
                 !AskConfirm(source + QStringLiteral("\r\n") + destination, mtConfirmation))
                 continue;
-            MoveOneFile(source, destination);
+            if (!MoveOneFile(source, destination))
+                sourcesLeft.append(source);
         }
     }
+    ReportSourcesLeft(sourcesLeft);
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
     // "CHEMINS.TXT" holds one path a line: a path with a line break would come back as two.
     if (!HoldsLineBreak(target) && !ListContains(target, JvCheckListBox1))
         JvCheckListBox1->Items().Add(target);
+    closing_ = true;
     Close();
 }
 
@@ -527,6 +550,8 @@ void TForm1::JvCheckListBox1ClickCheck(TObject*) {
 }
 
 void TForm1::JvCheckListBox1DblClick(TObject*) {
+    if (closing_)
+        return;
     takeSelectedCreatedFolder();
     btnOK->Click();
 }
