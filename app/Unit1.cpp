@@ -9,6 +9,7 @@
 #include "utility/qm17_TRAYICON.h"
 
 #include <exception>
+#include <functional>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -88,6 +89,38 @@ class GaugeShown {
 
   private:
     TGauge* gauge_;
+};
+
+// Runs steps that do not depend on each other: a failing step does not stop the next, and what the failures
+// said is raised again once every step has run.
+class IndependentSteps {
+  public:
+    void Run(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const Exception& e) {
+            if (!failures_.contains(e.Message())) {
+                failures_.append(e.Message());
+                if (!first_)
+                    first_ = std::current_exception();
+            }
+        }
+    }
+    /// Raises the first failure again, if there was one.
+    void RaiseFirst() const {
+        if (first_)
+            std::rethrow_exception(first_);
+    }
+    /// Raises the failures again as one error whose text holds each different message once.
+    void RaiseAll() const {
+        if (failures_.size() > 1)
+            throw Exception(failures_.join(QStringLiteral("\r\n\r\n")));
+        RaiseFirst();
+    }
+
+  private:
+    std::exception_ptr first_;
+    QStringList failures_;
 };
 
 } // namespace
@@ -242,8 +275,8 @@ void TForm1::createControls() {
     buttons->addWidget(btnCancel);
     SetDefaultButton(btnOK);
 
-    // The controls are created in their tab order: the name, the place, "Même dossier", the options (second row
-    // first), the list of "Derniers ...", then "Abandonner" before "OK".
+    // The controls are created in their tab order: the name, the place, "Même dossier", the options (second
+    // row first), the list of "Derniers ...", then "Abandonner" before "OK".
 }
 
 void TForm1::createMenusAndActions() {
@@ -336,14 +369,13 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-    // A close that fails stays open for another try, unless a run has already ended here.
-    const bool ranToTheEnd = closing_;
+    // No run starts from events still queued once the window closes. A failed save is reported, then the
+    // window closes all the same: a folder that cannot be written must not keep the user from leaving.
     closing_ = true;
     try {
         INI_SAVE->Execute();
-    } catch (...) {
-        closing_ = ranToTheEnd;
-        throw;
+    } catch (const Exception& e) {
+        Application->ShowException(e);
     }
 }
 
@@ -389,7 +421,8 @@ void TForm1::btnOKClick(TObject*) {
     ReportSourcesLeft(sourcesLeft);
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
-    if (!ListContains(target, JvCheckListBox1))
+    // "CHEMINS.TXT" holds one path a line: a path with a line break would come back as two.
+    if (!HoldsLineBreak(target) && !ListContains(target, JvCheckListBox1))
         JvCheckListBox1->Items().Add(target);
     closing_ = true;
     Close();
@@ -425,45 +458,43 @@ void TForm1::Explorer1Click(TObject*) {
 // ---- Settings load and save ----
 
 void TForm1::INI_GETExecute(TObject*) {
-    // The histories are read even when an earlier step fails, so that no save replaces a history this run
-    // never read; the first failure is reported once they are in.
-    std::exception_ptr failure;
-    try {
-        IniLoadFormPos(this, String());
-        IniLoadFormChecks(this, String());
-        LastRoot = GetDesktopDir();
+    // One value that cannot be read costs no other, and a history this run never read is never replaced by
+    // a save; the first failure is reported once every step has run.
+    IndependentSteps load;
+    load.Run([this] { IniLoadFormPos(this, String()); });
+    load.Run([this] { IniLoadFormChecks(this, String()); });
+    LastRoot = GetDesktopDir();
+    load.Run([this] {
         EDIT_DOSSIER->SetText(
             IniGetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()));
+    });
+    load.Run([this] {
         const String place =
             IniGetString(OptionsSection, QStringLiteral("DOSSIER"), GetDesktopDir(), String());
         if (DirectoryExists(place))
             JvDirectoryEdit1->SetDirectory(place);
         else
             ShowWarning(QStringLiteral("ATTENTION le dossier demandé n'existe pas !\r\n\r\n") + place);
-    } catch (const Exception&) {
-        failure = std::current_exception();
-    }
-    const auto loadKeepingFirstFailure = [&](TStrings& items, const String& file, bool& unread) {
-        try {
-            loadHistory(items, file, unread);
-        } catch (const Exception&) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    loadKeepingFirstFailure(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_);
-    loadKeepingFirstFailure(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
-    if (failure)
-        std::rethrow_exception(failure);
+    });
+    load.Run([this] { loadHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_); });
+    load.Run([this] { loadHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_); });
+    load.RaiseFirst();
 }
 
 void TForm1::INI_SAVEExecute(TObject*) {
-    IniSaveFormPos(this, String());
-    IniSaveFormChecks(this, String());
-    IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String());
-    IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
-    saveHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_);
-    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+    // What can be written is written even when the settings file or a history cannot be; one box then names
+    // each file that could not.
+    IndependentSteps save;
+    save.Run([this] { IniSaveFormPos(this, String()); });
+    save.Run([this] { IniSaveFormChecks(this, String()); });
+    save.Run(
+        [this] { IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()); });
+    save.Run([this] {
+        IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
+    });
+    save.Run([this] { saveHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_); });
+    save.Run([this] { saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_); });
+    save.RaiseAll();
 }
 
 void TForm1::loadHistory(TStrings& items, const String& fileName, bool& unread) {

@@ -51,8 +51,8 @@ QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
     encoding = TTextEncoding::Default;
     QByteArrayView view(bytes);
     // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
-    if (const void* nul = std::memchr(view.data(), 0, size_t(view.size())))
-        view.truncate(static_cast<const char*>(nul) - view.data());
+    if (const qsizetype nul = view.indexOf('\0'); nul >= 0)
+        view.truncate(nul);
     return view.isValidUtf8() ? QString::fromUtf8(view) : DecodeWindows1252(view.toByteArray());
 }
 

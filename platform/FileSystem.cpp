@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <QList>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <sys/ioctl.h>
@@ -17,6 +18,10 @@
 #undef signals
 #include <gio/gio.h>
 #pragma pop_macro("signals")
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // GLib's own tests use it to move the user folders; it caches HOME and XDG_DATA_HOME on first use, and
 // weak so that a GLib without it still links.
@@ -138,6 +143,18 @@ class FileDescriptor final {
     int fd_;
 };
 
+// GLib never frees a folder name it replaces, since a caller may still hold it, and tells the leak checker
+// so only when GLib itself is built with one: say it here, for the one that checks this program.
+void KeptAliveOnPurpose(const gchar* replaced, const gchar* now) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (replaced && replaced != now)
+        __lsan_ignore_object(replaced);
+#else
+    Q_UNUSED(replaced);
+    Q_UNUSED(now);
+#endif
+}
+
 // GLib reads HOME and XDG_DATA_HOME once per process; the trash must follow the environment as it is now,
 // as the desktop folder does.
 void SyncGLibUserFolders() {
@@ -149,8 +166,13 @@ void SyncGLibUserFolders() {
     QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     if (dataHome.isEmpty())
         dataHome = home + "/.local/share";
-    if (home != g_get_home_dir() || dataHome != g_get_user_data_dir())
-        g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
+    const gchar* oldHome = g_get_home_dir();
+    const gchar* oldDataHome = g_get_user_data_dir();
+    if (home == oldHome && dataHome == oldDataHome)
+        return;
+    g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
+    KeptAliveOnPurpose(oldHome, g_get_home_dir());
+    KeptAliveOnPurpose(oldDataHome, g_get_user_data_dir());
 }
 
 // Opens a regular file to read; anything else (a folder, a pipe, a socket, a device) is refused before it is
@@ -377,6 +399,34 @@ bool CopyFileReplace(const String& source, const String& dest) {
 bool MoveFileToTrash(const String& path) {
     QByteArray native;
     return ToNativePath(path, native) && TrashNative(native);
+}
+
+String CleanAbsolutePath(const String& path) {
+    QByteArray native;
+    if (!ToNativePath(path, native))
+        return path;
+    if (!native.startsWith('/')) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return path;
+        native = QByteArray(cwd) + '/' + native;
+        std::free(cwd);
+    }
+    const bool trailing = native.endsWith('/');
+    native = WithoutDotLevels(native);
+    // The file manager drops ".." with the level before it, while the kernel goes up from where a link
+    // leads: the folder the kernel reaches is the one to show.
+    const QList<QByteArray> levels = native.split('/');
+    const qsizetype lastUp = levels.lastIndexOf(QByteArrayLiteral(".."));
+    if (lastUp > 0) {
+        if (char* real = ::realpath(levels.mid(0, lastUp + 1).join('/').constData(), nullptr)) {
+            native = WithoutDotLevels(QByteArray(real) + '/' + levels.mid(lastUp + 1).join('/'));
+            std::free(real);
+            if (!trailing && native.size() > 1 && native.endsWith('/'))
+                native.chop(1);
+        }
+    }
+    return DecodeUtf8Exact(native);
 }
 
 String DesktopFolder() {

@@ -31,6 +31,11 @@ bool CopyFileReplace(const String& source, const String& dest);
 /// stays, when no trash can take it.
 bool MoveFileToTrash(const String& path);
 
+/// Returns the path made absolute against the working folder, without "." levels or doubled "/", and with
+/// each ".." resolved as the kernel resolves it (through a link before it) where those folders exist. A path
+/// no byte string stands for comes back unchanged.
+String CleanAbsolutePath(const String& path);
+
 /// Returns the user's desktop folder as the XDG user folders name it, with a trailing "/".
 String DesktopFolder();
 

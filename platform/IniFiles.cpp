@@ -38,7 +38,7 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// A line break inside a name or a value would open a new key or section: keep what comes before it.
+// A line break inside a name would open a new key or section: keep what comes before it.
 String cutAtLineBreak(const String& s) {
     qsizetype i = 0;
     while (i < s.size() && s[i] != u'\r' && s[i] != u'\n')
@@ -198,6 +198,22 @@ QByteArray lineEndOf(const QByteArray& data) {
     throw EIniFileException(QStringLiteral("Impossible d'écrire dans ") + fileName);
 }
 
+// Removes every line of the key, so that a reader gets its default.
+void removeKey(const String& fileName, QByteArray data, const String& section, const String& key) {
+    bool removed = false;
+    // Sections of the same name read as one: a later occurrence of the key would show through.
+    for (;;) {
+        const QList<Line> lines = parse(data);
+        const Location at = locate(data, lines, section, key);
+        if (at.keyLine < 0)
+            break;
+        data.remove(lines[at.keyLine].start, lines[at.keyLine].next - lines[at.keyLine].start);
+        removed = true;
+    }
+    if (removed && ReplaceFileWhole(fileName, data) != 0)
+        writeFailed(fileName);
+}
+
 } // namespace
 
 String TIniFile::ReadString(const String& section, const String& key, const String& defaultValue) const {
@@ -229,7 +245,11 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
         writeFailed(fileName_);
 
     const String sectionName = cleanName(section), keyName = cleanName(key);
-    const QByteArray valueBytes = encode(cutAtLineBreak(value));
+    if (HoldsLineBreak(value)) {
+        removeKey(fileName_, data, sectionName, keyName);
+        return;
+    }
+    const QByteArray valueBytes = encode(value);
     const QList<Line> lines = parse(data);
     const Location at = locate(data, lines, sectionName, keyName);
     const QByteArray eol = lineEndOf(data);

@@ -23,8 +23,9 @@ class TIniFile final {
     /// Returns whether the key holds a non-zero integer, or the default when it holds no integer.
     bool ReadBool(const String& section, const String& key, bool defaultValue) const;
 
-    /// Adds or replaces one key, keeping every other line; the value stops at its first line break.
-    /// Raises EIniFileException when the file cannot be written.
+    /// Adds or replaces one key, keeping every other line. A value holding a line break cannot be a line of
+    /// the file: the key is removed instead, so a reader gets its default. Raises EIniFileException when the
+    /// file cannot be written.
     void WriteString(const String& section, const String& key, const String& value);
     /// Writes "1" for true and "0" for false, as WriteString does.
     void WriteBool(const String& section, const String& key, bool value);

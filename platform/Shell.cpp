@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -48,8 +49,17 @@ void ShellExecuteOpen(const String& verb, const String& file) {
         openHook()(verb, file);
         return;
     }
-    if (!file.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    const QUrl url = ShellOpenUrl(file);
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(url);
+}
+
+QUrl ShellOpenUrl(const String& file) {
+    QByteArray native;
+    if (file.isEmpty() || !EncodeUtf8Exact(CleanAbsolutePath(file), native))
+        return QUrl();
+    // The URL is built from the bytes: a name that is not UTF-8 keeps them, and "//" never becomes a host.
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + native.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 void SetShellOpenHookForTesting(std::function<void(const String&, const String&)> hook) {

@@ -5,10 +5,15 @@
 
 #include <functional>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 /// Asks the desktop to open a file or folder with its "OPEN" verb (the file manager for a folder). The
 /// answer is not reported.
 void ShellExecuteOpen(const String& verb, const String& file);
+/// Returns the URL the desktop is asked to open for a file or folder: "file://" and the exact bytes of the
+/// path as CleanAbsolutePath gives it, percent-encoded; an empty URL for an empty path or one no byte string
+/// stands for.
+QUrl ShellOpenUrl(const String& file);
 /// Records open requests instead of launching them, for tests and benchmarks (empty function: real opens).
 void SetShellOpenHookForTesting(std::function<void(const String& verb, const String& file)> hook);
 

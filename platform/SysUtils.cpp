@@ -72,20 +72,6 @@ String validUtf8Text(QByteArrayView bytes) {
     return utf8.decode(bytes);
 }
 
-// Removes "." levels and doubled "/" from an absolute path; ".." stays, since a link may lie before it.
-QByteArray withoutDotLevels(const QByteArray& path) {
-    QByteArray out;
-    out.reserve(path.size());
-    for (const QByteArray& level : path.split('/')) {
-        if (level.isEmpty() || level == ".")
-            continue;
-        out += '/' + level;
-    }
-    if (path.endsWith('/') || out.isEmpty())
-        out += '/';
-    return out;
-}
-
 String mapLetters(const String& s, char16_t from, char16_t to, int delta) {
     String r = s;
     for (QChar& c : r) {
@@ -126,6 +112,23 @@ String ChangeFileExt(const String& path, const String& ext) {
     if (dot > 0 && dot > path.lastIndexOf(PathDelim))
         return path.left(dot) + ext;
     return path + ext;
+}
+
+bool HoldsLineBreak(QStringView text) {
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+QByteArray WithoutDotLevels(const QByteArray& path) {
+    QByteArray out;
+    out.reserve(path.size());
+    for (const QByteArray& level : path.split('/')) {
+        if (level.isEmpty() || level == ".")
+            continue;
+        out += '/' + level;
+    }
+    if (path.endsWith('/') || out.isEmpty())
+        out += '/';
+    return out;
 }
 
 String DecodeUtf8Exact(QByteArrayView bytes) {
@@ -210,7 +213,7 @@ void SetCommandLine(int argc, const char* const* argv) {
         QByteArray arg(argv[i]);
         // A path given from a terminal names a file of the folder the user stood in.
         if (!arg.startsWith('/') && !workingFolder.isEmpty())
-            arg = withoutDotLevels(workingFolder + '/' + arg);
+            arg = WithoutDotLevels(workingFolder + '/' + arg);
         params.append(DecodeUtf8Exact(arg));
     }
     realParams() = params;

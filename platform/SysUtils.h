@@ -65,6 +65,12 @@ String ExtractFileName(const String& path);
 /// Replaces the extension (from the last "." after the last "/", not the text's first character) with ext.
 String ChangeFileExt(const String& path, const String& ext);
 
+/// Tests whether the text holds a carriage return or a line feed (a line of a text file cannot hold it).
+bool HoldsLineBreak(QStringView text);
+/// Removes "." levels and doubled "/" from an absolute path of bytes; ".." stays, since a link may lie
+/// before it. Returns the new path, ending with "/" when the path did.
+QByteArray WithoutDotLevels(const QByteArray& path);
+
 /// Decodes bytes as UTF-8, keeping every byte that is not part of a valid UTF-8 sequence as the lone
 /// surrogate U+DC80 + (byte - 0x80), so that a file name that is not UTF-8 keeps its exact bytes. Returns
 /// the text.

@@ -176,9 +176,13 @@ TEST_F(IniStore, WriteChangesOneKeyAndKeepsEveryOtherLine) {
          "es\nz=\xC3\xA9\n"},
         {QByteArray("[S]\nk=a\0b\n", 10), "S", "k", "c", "[S]\nk=c\n"},
         {"", "S", "k", "v", "[S]\nk=v\n"},
-        // A line break in a value or a name must not open a key or a section of its own.
-        {"", "S", "k", "a\r\n[X]\nevil=1", "[S]\nk=a\n"},
+        // A line break in a name must not open a key or a section of its own.
         {"", "S\n[X]", "k\nevil", "v", "[S]\nk=v\n"},
+        // A value holding one cannot be stored, nor cut into another value: the key goes.
+        {"", "S", "k", "a\r\n[X]\nevil=1", ""},
+        {"[S]\r\nk=/old/\r\nz=w\r\n", "S", "K", "/a\nb/", "[S]\r\nz=w\r\n"},
+        {"[S]\nk=1\n[T]\nk=t\n[s]\nk=2\n", "S", "k", "\r", "[S]\n[T]\nk=t\n[s]\n"},
+        {"[S]\nz=w", "S", "k", "a\nb", "[S]\nz=w"},
     };
     for (const WriteCase& c : cases) {
         home.write("Tri.INI", c.before);

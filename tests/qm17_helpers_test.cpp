@@ -58,57 +58,57 @@ QAbstractButton* buttonCalled(QMessageBox* box, const QString& text) {
     return nullptr;
 }
 
+// Looks for the modal box every 10 ms, up to 500 times; records what it shows, then answers it with the act.
+void answerBoxWhenShown(SeenBox& seen, Act act, int attempt) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+        if (attempt < 500)
+            QTimer::singleShot(10, [&seen, act, attempt] { answerBoxWhenShown(seen, act, attempt + 1); });
+        return;
+    }
+    seen.seen = true;
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    QList<QAbstractButton*> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+    });
+    for (QAbstractButton* b : buttons)
+        seen.buttons << b->text();
+    seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+    if (auto* f = qobject_cast<QAbstractButton*>(box->focusWidget()))
+        seen.focused = f->text();
+    switch (act) {
+    case Act::Enter:
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        break;
+    case Act::Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Act::ClickOk:
+        QTest::mouseClick(buttonCalled(box, QStringLiteral("OK")), Qt::LeftButton);
+        break;
+    case Act::ClickAnnuler:
+        QTest::mouseClick(buttonCalled(box, QStringLiteral("Annuler")), Qt::LeftButton);
+        break;
+    case Act::CloseBox:
+        box->close();
+        break;
+    }
+    // A box that ignored the act would hang the test: end it so the failure shows instead.
+    QPointer<QMessageBox> still(box);
+    QTimer::singleShot(2000, [still] {
+        if (still && still->isVisible()) {
+            ADD_FAILURE() << "the box did not close";
+            still->done(99);
+        }
+    });
+}
+
 // Waits for the next modal box, records what it shows, then answers it with the act.
 void answerNextBox(SeenBox& seen, Act act) {
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&seen, act, attempts, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (++*attempts < 500)
-                QTimer::singleShot(10, *poll);
-            return;
-        }
-        seen.seen = true;
-        seen.caption = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        QList<QAbstractButton*> buttons = box->buttons();
-        std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
-            return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
-        });
-        for (QAbstractButton* b : buttons)
-            seen.buttons << b->text();
-        seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-        if (auto* f = qobject_cast<QAbstractButton*>(box->focusWidget()))
-            seen.focused = f->text();
-        switch (act) {
-        case Act::Enter:
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-            break;
-        case Act::Escape:
-            QTest::keyClick(box, Qt::Key_Escape);
-            break;
-        case Act::ClickOk:
-            QTest::mouseClick(buttonCalled(box, QStringLiteral("OK")), Qt::LeftButton);
-            break;
-        case Act::ClickAnnuler:
-            QTest::mouseClick(buttonCalled(box, QStringLiteral("Annuler")), Qt::LeftButton);
-            break;
-        case Act::CloseBox:
-            box->close();
-            break;
-        }
-        // A box that ignored the act would hang the test: end it so the failure shows instead.
-        QPointer<QMessageBox> still(box);
-        QTimer::singleShot(2000, [still] {
-            if (still && still->isVisible()) {
-                ADD_FAILURE() << "the box did not close";
-                still->done(99);
-            }
-        });
-    };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [&seen, act] { answerBoxWhenShown(seen, act, 1); });
 }
 
 // Runs what opens one box and answers it with Enter. Returns what the box showed.

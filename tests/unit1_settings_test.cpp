@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -156,7 +158,7 @@ TEST_F(SettingsTest, StoredSortMarksShowButTheListsKeepTheirFileOrder) {
     EXPECT_EQ(names(), (QStringList{"CHARLIE", "ALPHA"}));
 }
 
-TEST_F(SettingsTest, AMalformedPlacementStopsTheLoadButTheHistoriesAreStillRead) {
+TEST_F(SettingsTest, AMalformedPlacementCostsNoOtherStoredValueAndOnlyTheFirstFailureShows) {
     const QString place = home.path() + QStringLiteral("place/");
     QDir().mkpath(place);
     writeAppFile(Ini, (QStringLiteral("[Pelmora]\nForm1=10:abc:300:300\n[OPTIONS]\nchk_OPEN=0\nFICHIER=zulu\n"
@@ -164,22 +166,53 @@ TEST_F(SettingsTest, AMalformedPlacementStopsTheLoadButTheHistoriesAreStillRead)
                        place + QStringLiteral("\n"))
                           .toUtf8());
     writeAppFile(Names, "alpha\r\n");
-    writeAppFile(Folders, "/A/\r\n");
+    // A second failure, later in the load: its box does not show.
+    ASSERT_TRUE(makeSocketFile(appDir + Folders));
     startWithFile();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(boxes[0].exceptionBox);
     EXPECT_EQ(boxes[0].text, QStringLiteral("''abc'' n'est pas une valeur entière valide."));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->chk_OPEN->Checked());
-    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QString());
-    EXPECT_EQ(form->JvDirectoryEdit1->Text(), QString());
-    EXPECT_EQ(LastRoot, QString());
-    // Our choice: the histories are read all the same, so the next save cannot lose them.
+    EXPECT_FALSE(form->chk_OPEN->Checked());
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("ZULU"));
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), place);
+    EXPECT_EQ(LastRoot, GetDesktopDir());
     EXPECT_EQ(names(), QStringList{"ALPHA"});
-    EXPECT_EQ(folders(), QStringList{"/A/"});
-    form->INI_SAVE->Execute();
-    EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
-    EXPECT_EQ(readAppFile(Folders), QByteArray("/A/\r\n"));
+    // The close keeps the name and the place.
+    form->btnCancel->Click();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("ZULU"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER")), place);
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("chk_OPEN")), QStringLiteral("0"));
+}
+
+TEST_F(SettingsTest, AFolderWithALineBreakIsUsedButNeitherRecordedNorStored) {
+    const QString earlier = home.path() + QStringLiteral("earlier/");
+    const QString place = home.path() + QStringLiteral("a\nb/");
+    QDir().mkpath(earlier);
+    QDir().mkpath(place);
+    writeAppFile(Ini, (QStringLiteral("[OPTIONS]\nDOSSIER=") + earlier + QStringLiteral("\n")).toUtf8());
+    writeAppFile(Folders, "/OLD/\r\n");
+    const QString file = home.write(QStringLiteral("in/doc.txt"), "doc");
+    start({file});
+    form->chk_PREFIX->SetChecked(false);
+    form->EDIT_DOSSIER->SetText(QStringLiteral("devis"));
+    form->JvDirectoryEdit1->SetDirectory(place);
+    Application->Dispatch([this] { form->btnOK->Click(); });
+    settle();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(TempHome::read(place + QStringLiteral("DEVIS/doc.txt")), QByteArray("doc"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(opened, std::vector<QString>{place + QStringLiteral("DEVIS/")});
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(readAppFile(Folders), QByteArray("/OLD/\r\n"));
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER")), QStringLiteral("<none>"));
+
+    restart();
+    startWithFile();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), GetDesktopDir());
+    EXPECT_EQ(folders(), QStringList{"/OLD/"});
 }
 
 TEST_F(SettingsTest, WithoutParametersNothingIsWritten) {
@@ -195,29 +228,52 @@ TEST_F(SettingsTest, WithoutParametersNothingIsWritten) {
     EXPECT_EQ(QDir(appDir).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(SettingsTest, AHistoryThatCannotBeCreatedAtACloseKeepsTheWindowOpen) {
-    QDir().mkpath(appDir + Folders);
-    writeAppFile(Names, "alpha\r\n");
-    startWithFile();
-    form->EDIT_DOSSIER->SetText(QStringLiteral("NOUVEAU"));
-    form->close();
-    settle();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].exceptionBox);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Impossible de créer le fichier \"") + appDir + Folders +
-                                 QStringLiteral("\". Is a directory."));
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(Application->Terminated());
-    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("NOUVEAU"));
-    EXPECT_EQ(readAppFile(Names), QByteArray("alpha\r\n")) << "the save stopped before the names";
-
-    QDir(appDir + Folders).removeRecursively();
-    form->close();
-    settle();
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_TRUE(QFileInfo(appDir + Folders).isFile());
-    EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+TEST_F(SettingsTest, AFileThatCannotBeWrittenAtACloseIsNamedOnceAndTheWindowCloses) {
+    const QString cannotWrite = QStringLiteral("Impossible d'écrire dans ") + appDir + Ini;
+    const QString cannotCreate = QStringLiteral("Impossible de créer le fichier \"") + appDir + Folders +
+                                 QStringLiteral("\". Is a directory.");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString box;
+        bool iniWritten;
+    };
+    const Case cases[] = {
+        {"a folder in place of a history", [&] { QDir().mkpath(appDir + Folders); }, cannotCreate, true},
+        {"a folder in place of the settings", [&] { QDir().mkpath(appDir + Ini); }, cannotWrite + '.', false},
+        {"a pipe in place of the settings",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(appDir + Ini).constData(), 0600), 0); },
+         cannotWrite + '.', false},
+        {"both",
+         [&] {
+             QDir().mkpath(appDir + Ini);
+             QDir().mkpath(appDir + Folders);
+         },
+         cannotWrite + QStringLiteral("\r\n\r\n") + cannotCreate, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(appDir).removeRecursively();
+        QDir().mkpath(appDir);
+        writeAppFile(Names, "alpha\r\n");
+        c.spoil();
+        startWithFile();
+        form->EDIT_DOSSIER->SetText(QStringLiteral("NOUVEAU"));
+        form->close();
+        settle();
+        ASSERT_EQ(boxes.size(), 1u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes[0].exceptionBox);
+        EXPECT_EQ(boxes[0].text, c.box);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(Application->Terminated());
+        // What could be written was written.
+        EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+        if (c.iniWritten) {
+            EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")),
+                      QStringLiteral("NOUVEAU"));
+        }
+        restart();
+    }
 }
 
 TEST_F(SettingsTest, AHistoryThatExistsButCannotBeReadIsNeverReplaced) {

@@ -1,8 +1,10 @@
 // Start-up and the main window: caption for the dropped files, the refusal without files, the closes.
 #include "tests/support/WindowFixture.h"
 
+#include <functional>
 #include <QApplication>
 #include <QTest>
+#include <utility>
 
 TEST_F(WindowTest, GroupCaptionCountsTheDroppedFiles) {
     struct Case {
@@ -60,25 +62,31 @@ TEST_F(WindowTest, SavedOptionsAreOwnedInLayoutOrderWithTheirDesignStates) {
     EXPECT_EQ(states, (QList<bool>{true, true, true, false, false, false}));
 }
 
-TEST_F(WindowTest, EveryCloseSavesAndAFailedSaveKeepsTheWindowOpen) {
-    start({home.path() + QStringLiteral("a")});
-    // The settings file cannot be written: a folder stands where it should be.
-    QDir().mkpath(appDir + QStringLiteral("Pelmora.INI"));
-    form->close(); // the close box and Alt+F4
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(Application->Terminated());
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_TRUE(boxes.back().exceptionBox);
-    EXPECT_EQ(boxes.back().text,
-              QStringLiteral("Impossible d'écrire dans ") + appDir + QStringLiteral("Pelmora.INI."));
-
-    QDir(appDir + QStringLiteral("Pelmora.INI")).removeRecursively();
-    QTest::mouseClick(form->btnCancel, Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("Pelmora.INI")));
-    EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("CHEMINS.TXT")));
-    EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("DOSSIERS.TXT")));
+TEST_F(WindowTest, EveryCloseSavesAndAFailedSaveIsShownOnceBeforeTheWindowCloses) {
+    const std::pair<const char*, std::function<void(TForm1*)>> roads[] = {
+        {"the close box and Alt+F4", [](TForm1* f) { f->close(); }},
+        {"Abandonner", [](TForm1* f) { QTest::mouseClick(f->btnCancel, Qt::LeftButton); }},
+    };
+    for (const auto& [road, close] : roads) {
+        SCOPED_TRACE(road);
+        QDir(appDir).removeRecursively();
+        // The settings file cannot be written: a folder stands where it should be.
+        QDir().mkpath(appDir + QStringLiteral("Pelmora.INI"));
+        start({home.path() + QStringLiteral("a")});
+        close(form);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes.back().exceptionBox);
+        EXPECT_EQ(boxes.back().text,
+                  QStringLiteral("Impossible d'écrire dans ") + appDir + QStringLiteral("Pelmora.INI."));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("CHEMINS.TXT")));
+        EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("DOSSIERS.TXT")));
+        delete form;
+        form = nullptr;
+        Application->ResetForTesting();
+        boxes.clear();
+    }
 }
 
 TEST_F(WindowTest, AnExceptionInOnCreateIsShownAndTheWindowStillComesUp) {

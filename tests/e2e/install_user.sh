@@ -86,9 +86,28 @@ rm -f "$RECORD"
 (cd "$work/files" && "$data/nautilus/scripts/Pelmora" "a b.txt" $'new\nline.txt' "/elsewhere/d e.txt")
 check "Nautilus script resolves and quotes the names" same_arguments "$RECORD" \
     "$work/files/a b.txt" "$work/files/new"$'\n'"line.txt" "/elsewhere/d e.txt"
+
+# A crafted selection: the folder "evil⏎" holds "home/user/", which holds the file "important.doc⏎-x";
+# read line by line, its path names the user's own /home/user/important.doc. The script runs as Nautilus
+# runs it: in the folder shown, the selected name as the one argument, the newline-separated lists set.
+shown=$work/files/$'evil\n'/home/user
+crafted=$shown/$'important.doc\n-x'
+mkdir -p "$shown"
+touch "$crafted"
+run_as_nautilus() {
+    (cd "$shown" && env NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$crafted"$'\n' \
+        NAUTILUS_SCRIPT_SELECTED_URIS="file://${work// /%20}/files/evil%0A/home/user/important.doc%0A-x"$'\n' \
+        NAUTILUS_SCRIPT_CURRENT_URI="file://${work// /%20}/files/evil%0A/home/user" \
+        "$data/nautilus/scripts/Pelmora" "$@")
+}
 rm -f "$RECORD"
-NAUTILUS_SCRIPT_SELECTED_FILE_PATHS=$'/x/a b.txt\n/x/c.txt\n' "$data/nautilus/scripts/Pelmora"
-check "Nautilus script reads the path list" same_arguments "$RECORD" "/x/a b.txt" "/x/c.txt"
+run_as_nautilus $'important.doc\n-x'
+check "Nautilus script passes a name with line breaks as one file" same_arguments "$RECORD" "$crafted"
+# Without arguments only the lists are left, and they cannot be trusted: nothing is started.
+rm -f "$RECORD"
+run_as_nautilus
+sleep 0.5
+check "Nautilus script never reads the path list" test ! -e "$RECORD"
 
 # A folder name that no launcher could start is refused before anything is written.
 check "a % in the folder is refused" refused --prefix "$work/100%" "$pelmora"

@@ -9,6 +9,8 @@ xvfb_pid=
 wm_pid=
 pelmora_pid=
 pelmora_code=
+# What start_pelmora puts before the program (as setpriv, to run it as another user); empty: nothing.
+pelmora_runner=()
 
 cleanup() {
     [ -n "$pelmora_pid" ] && kill "$pelmora_pid" 2>/dev/null || true
@@ -58,7 +60,7 @@ install_copy() {
 start_pelmora() {
     env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u DBUS_SESSION_BUS_ADDRESS \
         HOME="$home" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
-        "$app/Pelmora" "$@" >"$work/pelmora.log" 2>&1 &
+        "${pelmora_runner[@]}" "$app/Pelmora" "$@" >"$work/pelmora.log" 2>&1 &
     pelmora_pid=$!
 }
 
