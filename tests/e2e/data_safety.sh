@@ -63,8 +63,7 @@ cd "$work"
 id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
 xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
 xdotool type --delay 20 "range"
-# Enter twice: the second must not run the move again once the window is closing.
-xdotool key Return Return
+xdotool key Return
 answer_boxes 60
 wait_pelmora 10 || fail "the program did not end"
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code"
@@ -116,6 +115,23 @@ if $on_tmpfs; then
     [ "$(cat "$range/vol.txt")" = "on tmpfs" ] || fail "the source on the tmpfs was not copied"
 fi
 [ "$(grep -c . "$work/opened")" -eq 1 ] || fail "the folder was opened $(grep -c . "$work/opened") times"
+
+# Enter twice on a run that shows no box: the second Enter must not run the move again once the window is
+# closing (the folder opened twice, the source tried again).
+printf 'twice' >"$in/twice.txt"
+: >"$work/opened"
+boxes=0
+start_pelmora "$in/twice.txt"
+id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
+xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+xdotool key ctrl+a
+xdotool type --delay 20 "twice"
+xdotool key Return Return
+answer_boxes 30
+wait_pelmora 10 || fail "the program did not end after Enter twice"
+[ "$boxes" -eq 0 ] || fail "$boxes boxes after Enter twice"
+[ "$(grep -c . "$work/opened")" -eq 1 ] || fail "Enter twice opened the folder $(grep -c . "$work/opened") times"
+[ "$(cat "$home/Desktop/TWICE/twice.txt")" = "twice" ] || fail "Enter twice did not move the file: $(ls -R "$home/Desktop" "$in"; cat "$app/Pelmora.INI")"
 
 # As an unprivileged user: a file of the target owned by someone else is not replaced, even though the
 # folder lets this user rename over it.
