@@ -1,0 +1,124 @@
+// The window as the user meets it under its style: fonts, the name box's list, keys, menus and sizes.
+#include "tests/support/WindowFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+const QString Names = QStringLiteral("DOSSIERS.TXT");
+
+struct FontSeen {
+    QString family;
+    int pixelSize;
+    bool bold;
+    bool operator==(const FontSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FontSeen& f) {
+    return out << f.family.toStdString() << " " << f.pixelSize << "px" << (f.bold ? " bold" : "");
+}
+
+// The face the screen really draws, not the one asked for.
+FontSeen seen(const QWidget* w) {
+    const QFontInfo info(w->font());
+    return {info.family(), info.pixelSize(), info.weight() >= QFont::Bold};
+}
+
+} // namespace
+
+class LookTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(TStyleManager::TrySetStyle(QStringLiteral("Metropolis UI Blue"), false));
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+    void startWithFile() { start({home.path() + QStringLiteral("in/doc.txt")}); }
+    QAbstractItemView* nameList() const { return form->EDIT_DOSSIER->view(); }
+};
+
+// ---- Fonts ----
+
+TEST_F(LookTest, EveryControlShowsTahomaElevenPixelsBoldOnlyWhereTheLayoutSays) {
+    startWithFile();
+    form->Gauge1->SetVisible(true);
+    const FontSeen regular{QStringLiteral("Tahoma"), 11, false};
+    const FontSeen bold{QStringLiteral("Tahoma"), 11, true};
+    const std::vector<std::pair<QWidget*, FontSeen>> expected = {
+        {form, regular},
+        {form->PageControl1->tabBar(), regular},
+        {form->GroupBox1, bold},
+        {form->Label3, regular},
+        {form->Label2, regular},
+        {form->EDIT_DOSSIER, bold},
+        {form->EDIT_DOSSIER->lineEdit(), bold},
+        {form->EDIT_DOSSIER->view(), bold},
+        {form->GroupBox2, bold},
+        {form->JvDirectoryEdit1->Edit(), regular},
+        {form->chk_SAME, regular},
+        {form->GroupBox3, bold},
+        {form->Panel3, bold},
+        {form->chk_OPEN, regular},
+        {form->chk_PREFIX, regular},
+        {form->Panel4, bold},
+        {form->Gauge1, bold},
+        {form->chk_Confirm, regular},
+        {form->JvCheckListBox1, regular},
+        {form->Label1, regular},
+        {form->Label4, regular},
+        {form->btnCancel, regular},
+        {form->btnOK, regular},
+        {form->PopupMenu->Menu(), regular},
+        {form->PopupEditDossier->Menu(), regular},
+    };
+    for (const auto& [widget, font] : expected)
+        EXPECT_EQ(seen(widget), font) << widget->objectName().toStdString();
+}
+
+// ---- The name box's list ----
+
+TEST_F(LookTest, OpeningPickingAndClosingTheNameListRunsNothing) {
+    const QByteArray file = "ZETA\r\nALPHA\r\n";
+    writeAppFile(Names, file);
+    startWithFile();
+    form->EDIT_DOSSIER->setFocus();
+    QTest::keyClicks(form->EDIT_DOSSIER->lineEdit(), QStringLiteral("mi"));
+    settle();
+
+    // Alt+Down opens the list, Escape closes it.
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(nameList()->isVisible());
+    QTest::keyClick(nameList(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(nameList()->isVisible());
+
+    // A click on the arrow opens it; an entry picked with the keys closes it.
+    QTest::mouseClick(form->EDIT_DOSSIER, Qt::LeftButton, {},
+                      QPoint(form->EDIT_DOSSIER->width() - 6, form->EDIT_DOSSIER->height() / 2));
+    settle();
+    ASSERT_TRUE(nameList()->isVisible());
+    QTest::keyClick(nameList(), Qt::Key_Down);
+    QTest::keyClick(nameList(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(nameList()->isVisible());
+
+    EXPECT_EQ(QApplication::focusWidget(), form->EDIT_DOSSIER);
+    EXPECT_EQ(readAppFile(Names), file);
+    EXPECT_TRUE(balloons.empty());
+    EXPECT_EQ(form->EDIT_DOSSIER->Items().ToStringList(), (QStringList{"ZETA", "ALPHA"}));
+
+    // Leaving the box for another control still records the name.
+    form->chk_SAME->setFocus();
+    settle();
+    EXPECT_EQ(balloons.size(), 1u);
+}
