@@ -109,6 +109,8 @@ void TForm1::createControls() {
     auto* windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     windowLayout->setSpacing(0);
+    // No size limits: a window smaller than its controls cuts them off.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     PageControl1 = new TPageControl(this, this, QStringLiteral("PageControl1"));
     windowLayout->addWidget(PageControl1, 1);
@@ -375,7 +377,8 @@ void TForm1::btnOKClick(TObject*) {
     }
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
-    if (!ListContains(target, JvCheckListBox1))
+    // Folder names here differ by their letter case: a created folder is compared exactly.
+    if (!JvCheckListBox1->Items().ToStringList().contains(target))
         JvCheckListBox1->Items().Add(target);
     Close();
 }

@@ -122,3 +122,29 @@ TEST_F(LookTest, OpeningPickingAndClosingTheNameListRunsNothing) {
     settle();
     EXPECT_EQ(balloons.size(), 1u);
 }
+
+// ---- The tray balloon ----
+
+TEST_F(LookTest, TheBalloonShowsOnlyAtAShownTrayIcon) {
+    startWithFile();
+    form->EDIT_DOSSIER->SetText(QStringLiteral("DEVIS"));
+    form->TrayIcon1->setVisible(false);
+    form->AddItem->Execute();
+    EXPECT_TRUE(balloons.empty());
+    form->TrayIcon1->setVisible(true);
+    form->AddItem->Execute();
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons.front().title, QStringLiteral("DEVIS"));
+}
+
+// ---- Size ----
+
+TEST_F(LookTest, TheWindowCanBeMadeSmallerThanItsControls) {
+    startWithFile();
+    EXPECT_EQ(form->minimumSize(), QSize(0, 0));
+    form->resize(120, 90);
+    settle();
+    EXPECT_EQ(form->size(), QSize(120, 90));
+    // The controls keep their sizes and are cut off.
+    EXPECT_EQ(form->btnOK->size(), QSize(149, 50));
+}
