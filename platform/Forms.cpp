@@ -158,9 +158,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu)
         return showContextMenu(widget, static_cast<QContextMenuEvent*>(event)->globalPos());
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        // The keypad's Enter is Enter.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            static_cast<QKeyEvent*>(event)->modifiers() == 0)
+            (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
             return pressDefaultButton(widget);
     }
     return false;
@@ -176,6 +178,14 @@ bool TForm::showContextMenu(QWidget* target, const QPoint& globalPos) {
         return false;
     menu->Popup(globalPos);
     return true;
+}
+
+void TForm::SetDefaultButton(TBitBtn* button) {
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (defaultButton_)
+        defaultButton_->setDefault(true);
 }
 
 bool TForm::pressDefaultButton(QWidget* focus) {

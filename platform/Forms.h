@@ -83,8 +83,8 @@ class TForm : public QWidget, public TControl {
     void Show();
     /// The control that has (or is receiving) the keyboard focus; nullptr when the window itself has it.
     TControl* ActiveControl() const;
-    /// The button that Enter presses.
-    void SetDefaultButton(TBitBtn* button) { defaultButton_ = button; }
+    /// The button that Enter presses; it is drawn as the default.
+    void SetDefaultButton(TBitBtn* button);
 
   protected:
     bool event(QEvent* event) override;

@@ -3,6 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,4 +149,87 @@ TEST_F(LookTest, TheWindowCanBeMadeSmallerThanItsControls) {
     EXPECT_EQ(form->size(), QSize(120, 90));
     // The controls keep their sizes and are cut off.
     EXPECT_EQ(form->btnOK->size(), QSize(149, 50));
+}
+
+// ---- Keys ----
+
+TEST_F(LookTest, KeypadEnterIsEnterAndEscapePressesNothing) {
+    int okPresses = 0, cancelPresses = 0;
+    startWithFile();
+    form->btnOK->OnClick = [&](TObject*) { ++okPresses; };
+    form->btnCancel->OnClick = [&](TObject*) { ++cancelPresses; };
+    struct Case {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int ok, cancel;
+    };
+    for (const Case& c : {Case{form->EDIT_DOSSIER, Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+                          Case{form->chk_OPEN, Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+                          Case{form->chk_OPEN, Qt::Key_Return, Qt::NoModifier, 1, 0},
+                          Case{form->btnCancel, Qt::Key_Return, Qt::NoModifier, 0, 1},
+                          Case{form->btnCancel, Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+                          Case{form->EDIT_DOSSIER, Qt::Key_Escape, Qt::NoModifier, 0, 0},
+                          Case{form->btnCancel, Qt::Key_Escape, Qt::NoModifier, 0, 0}}) {
+        okPresses = cancelPresses = 0;
+        c.focus->setFocus();
+        settle();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(okPresses, c.ok) << c.focus->objectName().toStdString() << " key " << c.key;
+        EXPECT_EQ(cancelPresses, c.cancel) << c.focus->objectName().toStdString() << " key " << c.key;
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_F(LookTest, TheDefaultButtonAndTheFocusedTabBarCanBeSeen) {
+    startWithFile();
+    EXPECT_TRUE(form->btnOK->isDefault());
+    EXPECT_FALSE(form->btnCancel->isDefault());
+    QTabBar* tabs = form->PageControl1->tabBar();
+    const QImage unfocused = tabs->grab().toImage();
+    tabs->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(tabs->hasFocus());
+    EXPECT_NE(tabs->grab().toImage(), unfocused);
+}
+
+TEST_F(LookTest, ARightClickOpensTheControlsOwnMenuOrTheWindows) {
+    startWithFile();
+    const std::vector<std::pair<QWidget*, TPopupMenu*>> cases = {
+        {form->EDIT_DOSSIER->lineEdit(), form->PopupEditDossier},
+        {form->JvDirectoryEdit1->Edit(), form->PopupRACINE},
+        {form->chk_SAME, form->PopupMenu},
+        {form->GroupBox1, form->PopupMenu},
+        {form->btnOK, form->PopupMenu},
+        {form->PageControl1->tabBar(), form->PopupMenu},
+        {form->JvCheckListBox1->viewport(), form->PopupDerniers},
+    };
+    for (const auto& [widget, menu] : cases) {
+        form->PageControl1->SetTabIndex(widget == form->JvCheckListBox1->viewport() ? 1 : 0);
+        settle();
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu->Menu()) << widget->objectName().toStdString();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        settle();
+    }
+}
+
+TEST_F(LookTest, CtrlWSavesFromThePlaceFieldAndTheList) {
+    startWithFile();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{form->JvDirectoryEdit1->Edit(), form->JvCheckListBox1}) {
+        QFile::remove(appDir + QStringLiteral("Pelmora.INI"));
+        form->PageControl1->SetTabIndex(w == form->JvCheckListBox1 ? 1 : 0);
+        w->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("Pelmora.INI"))) << w->objectName().toStdString();
+        EXPECT_TRUE(form->isVisible());
+    }
 }
