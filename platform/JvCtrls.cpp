@@ -1,13 +1,13 @@
 #include "platform/JvCtrls.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FolderDialog.h"
 
 #include <algorithm>
 #include <numeric>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -337,11 +337,13 @@ void TJvDirectoryEdit::SetText(const String& text) {
 }
 
 void TJvDirectoryEdit::Browse() {
-    const String start = DirectoryExists(Text()) ? Text() : QStringLiteral("/");
-    const String chosen =
-        QFileDialog::getExistingDirectory(window(), dialogText_, start, QFileDialog::ShowDirsOnly);
-    if (!chosen.isEmpty())
-        SetText(chosen);
+    TFolderDialog picker(window(), dialogText_);
+    picker.SelectFolder(Text());
+    Application->RegisterModal(&picker);
+    const bool chosen = picker.exec() == QDialog::Accepted && !Application->Terminated();
+    Application->UnregisterModal(&picker);
+    if (chosen && !picker.SelectedFolder().isEmpty())
+        SetText(picker.SelectedFolder());
 }
 
 bool TJvDirectoryEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,6 @@
 // The window as the user meets it under its style: fonts, the name box's list, keys, menus and sizes.
+#include "platform/FileSystem.h"
+#include "platform/FolderDialog.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QAbstractItemView>
@@ -6,10 +8,14 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -232,4 +238,100 @@ TEST_F(LookTest, CtrlWSavesFromThePlaceFieldAndTheList) {
         EXPECT_TRUE(QFile::exists(appDir + QStringLiteral("Pelmora.INI"))) << w->objectName().toStdString();
         EXPECT_TRUE(form->isVisible());
     }
+}
+
+// ---- The folder picker ----
+
+class PickerTest : public LookTest {
+  protected:
+    /// Opens the picker with Alt+Down in the place field and runs `use` on it while it is open.
+    void pick(const std::function<void(TFolderDialog*)>& use) {
+        bool seenPicker = false;
+        QTimer::singleShot(0, [&] {
+            auto* picker = dynamic_cast<TFolderDialog*>(QApplication::activeModalWidget());
+            seenPicker = picker != nullptr;
+            if (!picker)
+                return;
+            use(picker);
+            if (picker->isVisible())
+                picker->reject();
+        });
+        QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(seenPicker);
+    }
+    static QPushButton* button(TFolderDialog* picker, const QString& text) {
+        for (auto* b : picker->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(PickerTest, ItSpeaksFrenchAndOpensOnTheFieldsFolderOrTheRoot) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    ASSERT_TRUE(ForceDirectories(base + QStringLiteral("/été")));
+    for (const QString& field :
+         {base + QStringLiteral("/été"), QString(), base + QStringLiteral("/absent")}) {
+        form->JvDirectoryEdit1->SetText(field);
+        pick([&](TFolderDialog* picker) {
+            EXPECT_EQ(picker->windowTitle(), QStringLiteral("Rechercher un dossier"));
+            QStringList texts;
+            for (auto* label : picker->findChildren<QLabel*>())
+                texts << label->text();
+            for (auto* b : picker->findChildren<QPushButton*>())
+                texts << b->text();
+            EXPECT_EQ(texts, (QStringList{"Choisissez un dosier cible", "Créer un nouveau dossier", "OK",
+                                          "Annuler"}));
+            EXPECT_TRUE(picker->isSizeGripEnabled());
+            EXPECT_EQ(picker->SelectedFolder(),
+                      field.endsWith(QStringLiteral("été")) ? field : QStringLiteral("/"));
+        });
+    }
+}
+
+TEST_F(PickerTest, OkPutsTheChosenFolderWithItsExactBytesCancelLeavesTheField) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    // A name brought from Windows: Latin-1 bytes, not UTF-8.
+    const QString odd = base + u'/' + DecodeUtf8Exact("caf\xe9");
+    ASSERT_TRUE(ForceDirectories(odd));
+    ASSERT_TRUE(ForceDirectories(base + QStringLiteral("/autre")));
+    form->JvDirectoryEdit1->SetText(base);
+    pick([&](TFolderDialog* picker) {
+        QTreeWidgetItem* current = picker->Tree()->currentItem();
+        ASSERT_NE(current, nullptr);
+        current->setExpanded(true);
+        QStringList shown;
+        for (int i = 0; i < current->childCount(); ++i)
+            shown << current->child(i)->text(0);
+        // Folders only; the screen shows what it can of the odd name.
+        EXPECT_EQ(shown, (QStringList{"autre", QStringLiteral("caf\uFFFD")}));
+        picker->Tree()->setCurrentItem(current->child(1));
+        button(picker, QStringLiteral("OK"))->click();
+    });
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), odd);
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeUtf8Exact(form->JvDirectoryEdit1->Text(), bytes));
+    EXPECT_TRUE(bytes.endsWith("/caf\xe9"));
+
+    pick([&](TFolderDialog* picker) {
+        picker->SelectFolder(base + QStringLiteral("/autre"));
+        button(picker, QStringLiteral("Annuler"))->click();
+    });
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), odd);
+}
+
+TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    ASSERT_TRUE(ForceDirectories(base));
+    form->JvDirectoryEdit1->SetText(base);
+    pick([&](TFolderDialog* picker) {
+        EXPECT_TRUE(picker->MakeFolder(QStringLiteral("NEUF")));
+        EXPECT_FALSE(picker->MakeFolder(QStringLiteral("a/b")));
+        button(picker, QStringLiteral("OK"))->click();
+    });
+    EXPECT_TRUE(DirectoryExists(base + QStringLiteral("/NEUF")));
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/NEUF"));
 }
