@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <QDialogButtonBox>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -33,13 +33,18 @@ TFolderDialog::TFolderDialog(QWidget* parent, const String& instruction)
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     layout->addWidget(tree_, 1);
+    // The new-folder button stands apart at the left, OK and Annuler at the right.
+    auto* row = new QHBoxLayout;
+    auto* newFolder = new QPushButton(QStringLiteral("Créer un nouveau dossier"), this);
+    newFolder->setAutoDefault(false);
+    row->addWidget(newFolder);
+    row->addStretch(1);
     auto* buttons = new QDialogButtonBox(this);
-    auto* newFolder =
-        buttons->addButton(QStringLiteral("Créer un nouveau dossier"), QDialogButtonBox::ActionRole);
     auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
-    layout->addWidget(buttons);
+    row->addWidget(buttons);
+    layout->addLayout(row);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(newFolder, &QPushButton::clicked, this, [this] { askForNewFolder(); });
