@@ -4,6 +4,7 @@
 #include "platform/SysUtils.h"
 
 #include <functional>
+#include <optional>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -97,7 +98,7 @@ class TForm : public QWidget, public TControl {
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
     // An outer size set before the desktop drew a frame, applied again once the frame is known.
-    QSize pendingOuterSize_;
+    std::optional<int> pendingOuterWidth_, pendingOuterHeight_;
 };
 
 /// The program: creates the main window, runs the message loop, shows what a handler lets through.
