@@ -56,14 +56,30 @@ QFont boldFont() {
     return windowFont(true);
 }
 
-// One move: copy, and only a complete copy lets the source go to the trash.
-void MoveOneFile(const String& source, const String& destination) {
+// One move: copy, and only a complete copy lets the source go to the trash. Returns false when the copy is
+// complete but the source stayed (no trash took it): the move became a copy.
+bool MoveOneFile(const String& source, const String& destination) {
     if (CopyOneFile(source, destination))
-        DeleteToRecycleBin(source);
-    else
-        ShowMessage(QStringLiteral("Echec copie :\r\n\r\n") + source + QStringLiteral("\r\n") +
-                    QStringLiteral("\r\n") + QStringLiteral("vers") + QStringLiteral("\r\n") +
-                    QStringLiteral("\r\n") + destination);
+        return DeleteToRecycleBin(source);
+    ShowMessage(QStringLiteral("Echec copie :\r\n\r\n") + source + QStringLiteral("\r\n") +
+                QStringLiteral("\r\n") + QStringLiteral("vers") + QStringLiteral("\r\n") +
+                QStringLiteral("\r\n") + destination);
+    return true;
+}
+
+// One box for the run names the sources that were copied but stayed where they are, so that no one takes
+// the copies for moves; a long list is cut with a count.
+void ReportSourcesLeft(const QStringList& sources) {
+    if (sources.isEmpty())
+        return;
+    constexpr int kNamesShown = 15;
+    String text = QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
+                                 "restent à leur place, à côté de leur copie.\r\n");
+    for (int i = 0; i < sources.size() && i < kNamesShown; ++i)
+        text += QStringLiteral("\r\n") + sources[i];
+    if (sources.size() > kNamesShown)
+        text += QStringLiteral("\r\n... et %1 autre(s)").arg(sources.size() - kNamesShown);
+    ShowWarning(text);
 }
 
 // Hides the gauge however the loop ends.
@@ -337,7 +353,15 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-    INI_SAVE->Execute();
+    // A close that fails stays open for another try, unless a run has already ended here.
+    const bool ranToTheEnd = closing_;
+    closing_ = true;
+    try {
+        INI_SAVE->Execute();
+    } catch (...) {
+        closing_ = ranToTheEnd;
+        throw;
+    }
 }
 
 void TForm1::btnCancelClick(TObject*) {
@@ -347,6 +371,8 @@ void TForm1::btnCancelClick(TObject*) {
 // ---- Create and move ----
 
 void TForm1::btnOKClick(TObject*) {
+    if (closing_)
+        return;
     const String name = EDIT_DOSSIER->Text();
     AddItem->Execute();
     if (name.isEmpty()) {
@@ -361,6 +387,7 @@ void TForm1::btnOKClick(TObject*) {
     const String target = TargetFolder(JvDirectoryEdit1->Text(), name);
     CreateDir(target);
     const int n = ParamCount();
+    QStringList sourcesLeft;
     {
         GaugeShown gauge(Gauge1, n);
         for (int i = 1; i <= n; ++i) {
@@ -372,14 +399,17 @@ void TForm1::btnOKClick(TObject*) {
             if (chk_Confirm->Checked() &&
                 !AskConfirm(source + QStringLiteral("\r\n") + destination, mtConfirmation))
                 continue;
-            MoveOneFile(source, destination);
+            if (!MoveOneFile(source, destination))
+                sourcesLeft.append(source);
         }
     }
+    ReportSourcesLeft(sourcesLeft);
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
     // Folder names here differ by their letter case: a created folder is compared exactly.
     if (!JvCheckListBox1->Items().ToStringList().contains(target))
         JvCheckListBox1->Items().Add(target);
+    closing_ = true;
     Close();
 }
 
@@ -507,6 +537,8 @@ void TForm1::JvCheckListBox1ClickCheck(TObject*) {
 }
 
 void TForm1::JvCheckListBox1DblClick(TObject*) {
+    if (closing_)
+        return;
     takeSelectedCreatedFolder();
     btnOK->Click();
 }

@@ -50,6 +50,18 @@ QStringList linkSources(const QStringList& originals, const QString& folder) {
     return paths;
 }
 
+// Files of their own (not links to the sources, which a copy would refuse as the source itself) at every
+// destination name.
+QStringList writeInTheWay(const QStringList& originals, const QString& folder, const QString& prefix = {}) {
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (const QString& original : originals) {
+        paths << folder + prefix + original.section('/', -1);
+        writeFile(paths.last(), 8 * 1024, 'x');
+    }
+    return paths;
+}
+
 struct Measure {
     double ours = 1e9;
     double baseline = 1e9;
@@ -59,7 +71,9 @@ struct Measure {
 
 // Every side of every round works in fresh folders with a fresh trash, and nothing is deleted until the end:
 // a file system that has just freed many inodes makes the next creations slower, whichever side follows.
-Measure measure(const QString& base, const QStringList& originals) {
+// With existing set, every destination name is already taken in the target: each copy first sends the file it
+// replaces to the trash, and the baseline trashes that set too.
+Measure measure(const QString& base, const QStringList& originals, bool existing = false) {
     Measure m;
     const QString appDir = base + "app/";
     QDir().mkpath(appDir);
@@ -80,6 +94,8 @@ Measure measure(const QString& base, const QStringList& originals) {
             useTrashIn("data-ours" + tag);
             const QString place = base + "place" + tag + "/";
             QDir().mkpath(place);
+            if (existing)
+                writeInTheWay(originals, place + "DEVIS/", "DEVIS_");
             SetCommandLineForTesting(appDir + "Pelmora",
                                      linkSources(originals, base + "src-ours" + tag + "/"));
             Application->ResetForTesting();
@@ -100,7 +116,10 @@ Measure measure(const QString& base, const QStringList& originals) {
             const QString target = base + "cp" + tag + "/";
             QDir().mkpath(target);
             const QStringList sources = linkSources(originals, base + "src-cp" + tag + "/");
+            const QStringList inTheWay = existing ? writeInTheWay(originals, target) : QStringList();
             m.baseline = std::min(m.baseline, secondsOf([&] {
+                                      if (existing)
+                                          run("gio", QStringList{"trash"} + inTheWay);
                                       run("cp", QStringList{"--preserve=mode,timestamps"} + sources +
                                                     QStringList{target});
                                       run("gio", QStringList{"trash"} + sources);
@@ -150,11 +169,14 @@ int main(int argc, char** argv) {
 
     const QStringList small = makeOriginals(base + "small/", 2000, 8 * 1024);
     const Measure smallRun = measure(base, small);
+    // Each measure clears the folder behind it, originals included.
+    const Measure replacingRun = measure(base, makeOriginals(base + "small/", 2000, 8 * 1024), true);
     const QStringList big = makeOriginals(base + "big/", 3, qint64{256} << 20);
     const Measure bigRun = measure(base, big);
 
     std::printf("best of %d rounds\n", kRounds);
     report("OK run, 2000 files of 8 KiB", smallRun, 1.3, int(small.size()));
+    report("OK run, 2000 names already there", replacingRun, 1.3, int(small.size()));
     report("OK run, 3 files of 256 MiB", bigRun, 1.1, int(big.size()));
     return 0;
 }

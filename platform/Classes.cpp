@@ -34,9 +34,11 @@ QString decodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
 }
 
 QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
+    // A file marked UTF-8 is UTF-8 by its own word: a byte that is not (a folder name from an older disk)
+    // is kept as it is.
     if (bytes.startsWith(Utf8Mark)) {
         encoding = TTextEncoding::UTF8;
-        return decodeUnicode(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
+        return DecodeUtf8Exact(QByteArrayView(bytes).sliced(3));
     }
     if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
         const bool little = bytes.startsWith(Utf16LEMark);
@@ -81,6 +83,18 @@ void sortEntries(QStringList& items) {
                      [](const String& a, const String& b) { return ListCompare(a, b) < 0; });
 }
 
+// The UTF-8 file, marked, each entry with its exact bytes (a text no bytes stand for is written as UTF-8
+// writes it).
+QByteArray encodeExactUtf8Lines(const QStringList& lines) {
+    QByteArray bytes = Utf8Mark;
+    QByteArray line;
+    for (const QString& text : lines) {
+        bytes += EncodeUtf8Exact(text, line) ? line : text.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 } // namespace
 
 String DecodeWindows1252(const QByteArray& bytes) {
@@ -116,6 +130,9 @@ TLinesText DecodeLines(const QByteArray& bytes) {
 }
 
 QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
+    // An entry holding bytes that are not UTF-8 (a path) comes back exactly only from a file marked UTF-8.
+    if (std::any_of(lines.begin(), lines.end(), [](const QString& line) { return HoldsRawBytes(line); }))
+        return encodeExactUtf8Lines(lines);
     const QByteArray& mark = encoding == TTextEncoding::UTF8      ? Utf8Mark
                              : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
                              : encoding == TTextEncoding::UTF16BE ? Utf16BEMark

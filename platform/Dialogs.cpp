@@ -81,7 +81,7 @@ TModalResult ExecMessageBox(const MessageBoxRequest& request) {
     box.setWindowTitle(request.caption);
     box.setIcon(iconFor(request));
     box.setTextFormat(Qt::PlainText);
-    box.setText(String(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setText(DisplayText(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QAbstractButton* ok = nullptr;
     QAbstractButton* cancel = nullptr;
     // One role for both keeps "OK" left of "Annuler" on every desktop's button layout.

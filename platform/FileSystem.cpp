@@ -154,18 +154,39 @@ void SyncGLibUserFolders() {
         g_set_user_dirs("HOME", home.constData(), "XDG_DATA_HOME", dataHome.constData(), nullptr);
 }
 
+// Opens a regular file to read; anything else (a folder, a pipe, a socket, a device) is refused before it is
+// opened, and the open itself cannot wait on a pipe put there in the meantime. Returns the descriptor with
+// its status, or -1 with errno set (EISDIR for a folder, EINVAL for any other kind).
+int OpenRegularFile(const QByteArray& path, struct stat& st) {
+    if (::stat(path.constData(), &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Write-protected: the user may not write it, or no one may (no write bit at all, which holds for root too,
+// as a read-only attribute does).
+bool IsWriteProtected(const QByteArray& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(path.constData(), W_OK) != 0;
+}
+
 // Returns 0 once the whole file is in bytes, else the system's error number.
 int ReadWholeFileNative(const QByteArray& path, QByteArray& bytes) {
-    // Non-blocking, so that a pipe in place of the file cannot hang the read before it is refused.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    const int fd = OpenRegularFile(path, st);
     if (fd < 0)
         return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return error;
-    }
     // One byte beyond the announced size lets the first read past it see the end without growing.
     bytes.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 1);
     qsizetype used = 0;
@@ -204,13 +225,32 @@ int CreateFileBeside(const QByteArray& target, QByteArray& temp, mode_t mode) {
     return -1;
 }
 
+enum class Placing { Replace, OnlyWhereNothingIs };
+
+// Renames from over to, or, asked so, only while nothing is at to (a file appearing there meanwhile is never
+// replaced). Returns 0, or the error number.
+int RenameInto(const QByteArray& from, const QByteArray& to, Placing placing) {
+    if (placing == Placing::OnlyWhereNothingIs) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        // File systems without the flag: the plain rename, checked just before.
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        struct stat st;
+        if (::lstat(to.constData(), &st) == 0)
+            return EEXIST;
+    }
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 // Closes the file written beside target (a network file system may report its error only then) and renames it
-// over target; after any failure, the earlier one included, removes it. Returns 0, or the error number.
-int PutInPlace(int fd, const QByteArray& temp, const QByteArray& target, int error) {
+// into place; after any failure, the earlier one included, removes it. Returns 0, or the error number.
+int PutInPlace(int fd, const QByteArray& temp, const QByteArray& target, int error,
+               Placing placing = Placing::Replace) {
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
+    if (error == 0)
+        error = RenameInto(temp, target, placing);
     if (error != 0)
         ::unlink(temp.constData());
     return error;
@@ -231,6 +271,9 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     const bool exists = ::stat(target.constData(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
         return EISDIR;
+    // A write-protected file keeps its content: writing beside it and renaming over must not get round that.
+    if (exists && IsWriteProtected(target, st))
+        return EACCES;
 
     QByteArray temp;
     const int fd = CreateFileBeside(target, temp, 0666);
@@ -245,6 +288,19 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     return PutInPlace(fd, temp, target, error);
+}
+
+// Moves one entry to the trash of its volume, with its .trashinfo. Returns false, and it stays, when no
+// trash takes it.
+bool TrashNative(const QByteArray& path) {
+    SyncGLibUserFolders();
+    GFile* file = g_file_new_for_path(path.constData());
+    GError* error = nullptr;
+    const bool trashed = g_file_trash(file, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(file);
+    return trashed;
 }
 
 } // namespace
@@ -286,38 +342,42 @@ bool CopyFileReplace(const String& source, const String& dest) {
     QByteArray nativeSource, nativeDest;
     if (!ToNativePath(source, nativeSource) || !ToNativePath(dest, nativeDest))
         return false;
-    FileDescriptor in(open(nativeSource.constData(), O_RDONLY | O_CLOEXEC));
     struct stat sourceStat;
-    if (in.get() < 0 || fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+    FileDescriptor in(OpenRegularFile(nativeSource, sourceStat));
+    if (in.get() < 0)
         return false;
-    // The same file under another name (the path itself, a hard link, a link to it) would be emptied.
     struct stat destStat;
-    if (stat(nativeDest.constData(), &destStat) == 0 &&
-        (S_ISDIR(destStat.st_mode) ||
-         (destStat.st_dev == sourceStat.st_dev && destStat.st_ino == sourceStat.st_ino)))
-        return false;
+    const bool destExists = ::lstat(nativeDest.constData(), &destStat) == 0;
+    if (destExists) {
+        // A link is replaced as a link; what it names decides whether it is the source or a folder.
+        const bool isLink = S_ISLNK(destStat.st_mode);
+        if (isLink && ::stat(nativeDest.constData(), &destStat) != 0)
+            destStat.st_mode = 0;
+        // The same file under another name (the path itself, a hard link, a link to it) would be emptied.
+        if (S_ISDIR(destStat.st_mode) ||
+            (destStat.st_dev == sourceStat.st_dev && destStat.st_ino == sourceStat.st_ino))
+            return false;
+        if (!isLink && IsWriteProtected(nativeDest, destStat))
+            return false;
+    }
 
     QByteArray temp;
     // Private until it holds the source's own permission bits.
     FileDescriptor out(CreateFileBeside(nativeDest, temp, 0600));
     if (out.get() < 0)
         return false;
-    const bool copied = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat);
-    return PutInPlace(out.release(), temp, nativeDest, copied ? 0 : (errno ? errno : EIO)) == 0;
+    int error = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat)
+                    ? 0
+                    : (errno ? errno : EIO);
+    // The file a complete copy replaces goes to the trash, never to nothing; where it cannot, it stays.
+    if (error == 0 && destExists && !TrashNative(nativeDest))
+        error = EACCES;
+    return PutInPlace(out.release(), temp, nativeDest, error, Placing::OnlyWhereNothingIs) == 0;
 }
 
 bool MoveFileToTrash(const String& path) {
     QByteArray native;
-    if (!ToNativePath(path, native))
-        return false;
-    SyncGLibUserFolders();
-    GFile* file = g_file_new_for_path(native.constData());
-    GError* error = nullptr;
-    const bool trashed = g_file_trash(file, nullptr, &error);
-    if (error)
-        g_error_free(error);
-    g_object_unref(file);
-    return trashed;
+    return ToNativePath(path, native) && TrashNative(native);
 }
 
 String DesktopFolder() {

@@ -20,9 +20,11 @@ bool FileExists(const String& path);
 /// (folders made before it stay). Returns true when the whole path is a folder at the end.
 bool ForceDirectories(const String& path);
 
-/// Copies a regular file over any existing destination: the bytes, the permission bits and the times.
-/// The copy is written beside the destination and renamed over it, so a failure leaves no partial file and
-/// an existing destination unchanged. Returns false for a destination that is the source itself.
+/// Copies a regular file to dest: the bytes, the permission bits and the times. The copy is written beside
+/// the destination and put in place only once complete; a file already at dest goes to the trash first.
+/// Returns false, leaving the source, any existing destination and no partial file, for a source that is not
+/// a regular file (refused without waiting on it), a destination that is the source itself, a folder or
+/// write-protected, a replaced file that no trash takes, and any failure of the copy.
 bool CopyFileReplace(const String& source, const String& dest);
 
 /// Moves a file or folder to the freedesktop.org trash of its volume (GIO). Returns false, and the entry
@@ -36,8 +38,8 @@ String DesktopFolder();
 /// error number.
 int ReadWholeFile(const String& path, QByteArray& bytes);
 /// Replaces a file whole: the bytes go to a new file beside it, reach the disk, then take its place with its
-/// permission bits (through a symbolic link, the file it names). A failure leaves the earlier content.
-/// Returns 0, or the system's error number.
+/// permission bits (through a symbolic link, the file it names). A failure, and a write-protected file
+/// (EACCES), leave the earlier content. Returns 0, or the system's error number.
 int ReplaceFileWhole(const String& path, const QByteArray& bytes);
 
 /// Lists the names of the folders inside a folder (links to folders too), with their exact bytes

@@ -13,12 +13,25 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
-// A piece of a file brought from Windows may hold Windows-1252 bytes: read those rather than lose them.
-String decode(QByteArrayView bytes) {
+const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
+
+// A piece of the file's data. A file marked UTF-8 is UTF-8 by its own word, and a byte that is not (a place
+// whose name is not UTF-8) is kept exactly; in an unmarked file, such a piece was brought from Windows and
+// holds Windows-1252 text: read that rather than lose it.
+String decode(const QByteArray& data, qsizetype from, qsizetype to) {
+    const QByteArrayView bytes(data.constData() + from, to - from);
+    if (data.startsWith(Utf8Mark))
+        return DecodeUtf8Exact(bytes);
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     String text = utf8.decode(bytes);
     return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
+}
+
+// The exact bytes of a text; one that no bytes stand for is written as UTF-8 writes it.
+QByteArray encode(const String& text) {
+    QByteArray bytes;
+    return EncodeUtf8Exact(text, bytes) ? bytes : text.toUtf8();
 }
 
 bool isBlank(char c) {
@@ -97,7 +110,7 @@ QList<Line> parse(const QByteArray& data) {
     QList<Line> lines;
     const char* p = data.constData();
     const qsizetype n = data.size();
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype pos = data.startsWith(Utf8Mark) ? 3 : 0;
     while (pos < n) {
         Line line;
         line.start = pos;
@@ -121,10 +134,7 @@ struct Location {
 // Sections of the same name read as one, in file order: the first occurrence of the key wins.
 Location locate(const QByteArray& data, const QList<Line>& lines, const String& section, const String& key) {
     Location at;
-    const char* p = data.constData();
-    auto name = [p](const Line& l) {
-        return decode(QByteArrayView(p + l.nameStart, l.nameEnd - l.nameStart));
-    };
+    auto name = [&data](const Line& l) { return decode(data, l.nameStart, l.nameEnd); };
     bool inSection = false, inFirst = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
@@ -197,8 +207,7 @@ String TIniFile::ReadString(const String& section, const String& key, const Stri
         const Location at = locate(data, lines, cleanName(section), cleanName(key));
         if (at.keyLine >= 0) {
             const Line& line = lines[at.keyLine];
-            return capped(
-                decode(QByteArrayView(data.constData() + line.equals + 1, line.end - line.equals - 1)));
+            return capped(decode(data, line.equals + 1, line.end));
         }
     }
     return capped(defaultValue);
@@ -220,7 +229,7 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
         writeFailed(fileName_);
 
     const String sectionName = cleanName(section), keyName = cleanName(key);
-    const QByteArray valueBytes = cutAtLineBreak(value).toUtf8();
+    const QByteArray valueBytes = encode(cutAtLineBreak(value));
     const QList<Line> lines = parse(data);
     const Location at = locate(data, lines, sectionName, keyName);
     const QByteArray eol = lineEndOf(data);
@@ -234,13 +243,16 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
         out = data.left(line.next);
         if (line.next == line.end)
             out += eol;
-        out += keyName.toUtf8() + '=' + valueBytes + eol + data.mid(line.next);
+        out += encode(keyName) + '=' + valueBytes + eol + data.mid(line.next);
     } else {
         out = data;
         if (!lines.isEmpty() && lines.back().next == lines.back().end)
             out += eol;
-        out += '[' + sectionName.toUtf8() + ']' + eol + keyName.toUtf8() + '=' + valueBytes + eol;
+        out += '[' + encode(sectionName) + ']' + eol + encode(keyName) + '=' + valueBytes + eol;
     }
+    // Bytes that are not UTF-8 read back exactly only from a file marked UTF-8.
+    if (HoldsRawBytes(value) && !out.startsWith(Utf8Mark))
+        out.prepend(Utf8Mark);
     if (ReplaceFileWhole(fileName_, out) != 0)
         writeFailed(fileName_);
 }

@@ -17,12 +17,24 @@
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 
+namespace {
+
+// The local file a file:// address names, with its exact bytes: the address keeps bytes that are not
+// UTF-8 percent-encoded, where QUrl::toLocalFile would replace them.
+String LocalPathOf(const QUrl& url) {
+    return DecodeUtf8Exact(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+} // namespace
+
 // ---- TListModel ----
 
 QVariant TListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(items_.size()))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole)
+        return DisplayText(items_.at(index.row()));
+    if (role == Qt::EditRole)
         return items_.at(index.row());
     if (role == Qt::CheckStateRole && checkable_)
         return checks_[size_t(index.row())] ? Qt::Checked : Qt::Unchecked;
@@ -328,11 +340,12 @@ TJvDirectoryEdit::TJvDirectoryEdit(TComponent* owner, QWidget* parent, const Str
 }
 
 String TJvDirectoryEdit::Text() const {
-    return edit_->text();
+    return text_;
 }
 
 void TJvDirectoryEdit::SetText(const String& text) {
-    edit_->setText(text);
+    text_ = text;
+    edit_->setText(DisplayText(text));
     edit_->setCursorPosition(0);
 }
 
@@ -363,7 +376,7 @@ void TJvDirectoryEdit::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TJvDirectoryEdit::dropEvent(QDropEvent* event) {
-    const String path = event->mimeData()->urls().first().toLocalFile();
+    const String path = LocalPathOf(event->mimeData()->urls().first());
     // A dropped file gives its folder.
     SetText(DirectoryExists(path) ? path : ExtractFilePath(path));
     event->acceptProposedAction();

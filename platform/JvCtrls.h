@@ -160,4 +160,6 @@ class TJvDirectoryEdit final : public QWidget, public TControl {
     QLineEdit* edit_;
     QToolButton* button_;
     String dialogText_;
+    // The folder with its exact bytes; the field shows what the screen can show of it.
+    String text_;
 };

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <QStringDecoder>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +65,13 @@ int validSequenceLength(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Valid UTF-8 as text; a byte-order mark is a character like any other (QString::fromUtf8 would drop it).
+String validUtf8Text(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 // Removes "." levels and doubled "/" from an absolute path; ".." stays, since a link may lie before it.
 QByteArray withoutDotLevels(const QByteArray& path) {
     QByteArray out;
@@ -122,21 +130,23 @@ String ChangeFileExt(const String& path, const String& ext) {
 
 String DecodeUtf8Exact(QByteArrayView bytes) {
     if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
+        return validUtf8Text(bytes);
     String text;
     text.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const unsigned char* run = begin;
+    const unsigned char* p = begin;
     while (p < end) {
-        const int length = validSequenceLength(p, end);
-        if (length == 0) {
-            text.append(QChar(char16_t(kFirstKeptByte + (*p - 0x80))));
-            ++p;
+        if (const int length = validSequenceLength(p, end)) {
+            p += length;
             continue;
         }
-        text.append(QString::fromUtf8(reinterpret_cast<const char*>(p), length));
-        p += length;
+        text += validUtf8Text(QByteArrayView(run, p - run));
+        text += QChar(char16_t(kFirstKeptByte + (*p - 0x80)));
+        run = ++p;
     }
+    text += validUtf8Text(QByteArrayView(run, p - run));
     return text;
 }
 

@@ -1,5 +1,6 @@
 // String lists and their text files: line ends, byte-order marks, code pages, errors and sorted insertion.
 #include "platform/Classes.h"
+#include "platform/SysUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <cerrno>
@@ -188,6 +189,9 @@ TEST(ClassesTest, CreateErrorNamesTheFullPathAndKeepsWhatWasThere) {
     TempHome home;
     home.write("FICHIER", "X");
     QDir().mkpath(home.path() + "DOSSIERS.TXT");
+    // Write-protected: no write bit, which holds for root as much as a read-only attribute does.
+    const QString readOnly = home.write("CHEMINS.TXT", "GARDE\r\n");
+    chmod(NativePath(readOnly).constData(), 0444);
     struct Case {
         QString path;
         int error;
@@ -195,6 +199,7 @@ TEST(ClassesTest, CreateErrorNamesTheFullPathAndKeepsWhatWasThere) {
     const Case cases[] = {
         {home.path() + "FICHIER/DOSSIERS.TXT", ENOTDIR},
         {home.path() + "DOSSIERS.TXT", EISDIR},
+        {readOnly, EACCES},
     };
     TStringList list;
     list.Add("A");
@@ -203,6 +208,22 @@ TEST(ClassesTest, CreateErrorNamesTheFullPathAndKeepsWhatWasThere) {
                   u"Impossible de créer le fichier \"%1\". %2"_s.arg(c.path, reason(c.error)));
     EXPECT_EQ(TempHome::read(home.path() + "FICHIER"), QByteArray("X"));
     EXPECT_TRUE(QFileInfo(home.path() + "DOSSIERS.TXT").isDir());
+    EXPECT_EQ(TempHome::read(readOnly), QByteArray("GARDE\r\n"));
+}
+
+// A path that is not UTF-8 comes back exactly: the file says it is UTF-8 by its mark, so that such a byte is
+// not taken for Windows-1252.
+TEST(ClassesTest, EntriesThatAreNotUtf8ComeBackExactly) {
+    TempHome home;
+    const QString raw = DecodeUtf8Exact("/home/u/caf\xe9/NOM/");
+    for (const TTextEncoding encoding :
+         {TTextEncoding::Default, TTextEncoding::UTF8, TTextEncoding::UTF16LE}) {
+        const QStringList lines = {u"/home/u/déjà/A/"_s, raw};
+        WriteLinesToFile(home.path() + "CHEMINS.TXT", lines, encoding);
+        EXPECT_EQ(TempHome::read(home.path() + "CHEMINS.TXT"),
+                  QByteArray("\xEF\xBB\xBF/home/u/d\xc3\xa9j\xc3\xa0/A/\r\n/home/u/caf\xe9/NOM/\r\n"));
+        EXPECT_EQ(ReadLinesFromFile(home.path() + "CHEMINS.TXT").lines, lines);
+    }
 }
 
 // A file-size limit makes the write fail part-way, even for root.

@@ -1,6 +1,7 @@
 // The INI store and the integer conversions under it: exact bytes on disk, bad input, failures.
 #include "platform/IniFiles.h"
 #include "platform/Numbers.h"
+#include "platform/SysUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <climits>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -223,6 +225,29 @@ TEST_F(IniStore, AFailedWriteRaisesAndLeavesEverythingAsItWas) {
     }
     EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
     EXPECT_EQ(TempHome::read(home.path() + "plain"), "not a folder");
+}
+
+TEST_F(IniStore, AWriteProtectedFileRaisesAndKeepsItsContent) {
+    const String file = home.write("Pelmora.INI", "[OPTIONS]\nFICHIER=GARDE\n");
+    chmod(NativePath(file).constData(), 0444);
+    try {
+        TIniFile(file).WriteString("OPTIONS", "FICHIER", "AUTRE");
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Impossible d'écrire dans " + file);
+    }
+    EXPECT_EQ(TempHome::read(file), "[OPTIONS]\nFICHIER=GARDE\n");
+}
+
+// A place whose name is not UTF-8 is stored with its bytes under a UTF-8 mark and read back exactly; an
+// unmarked file from Windows still reads as Windows-1252.
+TEST_F(IniStore, APlaceThatIsNotUtf8ComesBackExactly) {
+    const String file = home.write("Pelmora.INI", "[OPTIONS]\nFICHIER=\xc9T\xc9\n");
+    EXPECT_EQ(TIniFile(file).ReadString("OPTIONS", "FICHIER", ""), QStringLiteral("ÉTÉ"));
+    const String place = DecodeUtf8Exact("/home/u/caf\xe9/");
+    TIniFile(file).WriteString("OPTIONS", "DOSSIER", place);
+    EXPECT_EQ(TempHome::read(file), "\xEF\xBB\xBF[OPTIONS]\nFICHIER=\xc9T\xc9\nDOSSIER=/home/u/caf\xe9/\n");
+    EXPECT_EQ(TIniFile(file).ReadString("OPTIONS", "DOSSIER", ""), place);
 }
 
 } // namespace

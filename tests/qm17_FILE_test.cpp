@@ -1,14 +1,21 @@
 // Copy with replacement, the recycle bin and the desktop folder, on real files in a temporary home.
+#include "platform/SysUtils.h"
 #include "tests/support/TempDir.h"
 #include "utility/qm17_FILE.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
-#include <sys/mount.h>
+#include <QRandomGenerator>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +29,20 @@ struct stat statOf(const QString& path) {
     struct stat st = {};
     stat(QFile::encodeName(path).constData(), &st);
     return st;
+}
+
+// Checks that the file went to this home's trash under its own name, with its original path.
+void expectTrashed(const TempHome& home, const QString& name, const QByteArray& bytes) {
+    const QString original = home.path() + name;
+    const QString trash = home.path() + ".local/share/Trash/";
+    EXPECT_FALSE(PathExists(original));
+    EXPECT_EQ(TempHome::read(trash + "files/" + name), bytes);
+    const QByteArray info = TempHome::read(trash + "info/" + name + ".trashinfo");
+    EXPECT_TRUE(info.contains("\nPath=" + NativePath(original).toPercentEncoding("/") + "\n")) << info.data();
+}
+
+bool trashIsEmpty(const TempHome& home) {
+    return namesIn(home.path() + ".local/share/Trash/files").isEmpty();
 }
 
 class CopyOneFileTest : public ::testing::Test {
@@ -44,7 +65,11 @@ TEST_F(CopyOneFileTest, ReplacesTheDestinationWithTheSourceBytesModeAndTime) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
     EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
-    EXPECT_EQ(namesIn(home.path()), QStringList({"dest.bin", "source.bin"}));
+    EXPECT_EQ(namesIn(home.path()), QStringList({".local", "dest.bin", "source.bin"}));
+    // What the copy replaced is in the trash, not gone.
+    // What the copy replaced is in the trash, not gone.
+    EXPECT_EQ(TempHome::read(home.path() + ".local/share/Trash/files/dest.bin"), QByteArray(50000, 'o'));
+    EXPECT_TRUE(TempHome::read(home.path() + ".local/share/Trash/info/dest.bin.trashinfo").contains("Path="));
 }
 
 TEST_F(CopyOneFileTest, CopiesAnEmptyFileToANewName) {
@@ -96,20 +121,13 @@ TEST_F(CopyOneFileTest, DestinationThatCannotBeWrittenFails) {
 class FullDiskTest : public CopyOneFileTest {
   protected:
     void SetUp() override {
-        small = home.path() + "petit";
-        QDir().mkpath(small);
-        if (mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs here";
-        mounted = true;
-        small += '/';
-    }
-    void TearDown() override {
-        if (mounted)
-            umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+        if (!mount.mounted())
+            GTEST_SKIP() << "cannot mount a small tmpfs here (not root): case not run";
+        small = mount.path();
     }
 
+    TmpfsMount mount{home.path() + "petit", "size=1m"};
     QString small;
-    bool mounted = false;
 };
 
 TEST_F(FullDiskTest, FailedCopyLeavesNoPartialFileAndTheOldDestination) {
@@ -130,18 +148,92 @@ TEST_F(FullDiskTest, FailedCopyLeavesNoPartialFileAndTheOldDestination) {
     }
 }
 
+TEST_F(CopyOneFileTest, AWriteProtectedDestinationIsNeitherReplacedNorTrashed) {
+    const QString source = home.write("source.txt", "nouveau");
+    const QString dest = home.write("d/protege.txt", "a garder");
+    chmod(NativePath(dest).constData(), 0444);
+    EXPECT_FALSE(CopyOneFile(source, dest));
+    EXPECT_EQ(TempHome::read(dest), "a garder");
+    EXPECT_EQ(TempHome::read(source), "nouveau");
+    EXPECT_EQ(namesIn(home.path() + "d"), QStringList{"protege.txt"});
+    EXPECT_TRUE(trashIsEmpty(home));
+}
+
+// A pipe with no writer would hold a plain open() for ever; a socket and a device are no files either.
+TEST_F(CopyOneFileTest, ASourceThatIsNoRegularFileFailsAtOnce) {
+    const QString fifo = home.path() + "tube";
+    ASSERT_EQ(mkfifo(NativePath(fifo).constData(), 0644), 0);
+    const QString socketPath = home.path() + "prise";
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", NativePath(socketPath).constData());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QString dest = home.write("d/dest.txt", "garde");
+
+    for (const QString& source : {fifo, socketPath, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(source.toStdString());
+        auto copy = std::async(std::launch::async, [&] { return CopyOneFile(source, dest); });
+        if (copy.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the copy waits on its source";
+            // Give the waiting open a writer, so that the test can end.
+            ::close(::open(NativePath(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_FALSE(copy.get());
+        EXPECT_EQ(TempHome::read(dest), "garde");
+        EXPECT_EQ(namesIn(home.path() + "d"), QStringList{"dest.txt"});
+    }
+    ::close(sock);
+}
+
+// Names that are not UTF-8: the file copied is the one named, never a neighbour whose name looks the same.
+TEST_F(CopyOneFileTest, NamesThatAreNotUtf8AreTakenByteForByte) {
+    const QString bad = home.write(DecodeUtf8Exact("caf\xe9/bad\xff.txt"), "the dropped one");
+    const QString neighbour = home.write(DecodeUtf8Exact("caf\xe9/bad\xef\xbf\xbd.txt"), "a neighbour");
+    const QString dest = home.path() + DecodeUtf8Exact("caf\xe9/COPIE\xfe/bad\xff.txt");
+    ASSERT_EQ(::mkdir(NativePath(ExtractFilePath(dest)).constData(), 0777), 0);
+    EXPECT_TRUE(CopyOneFile(bad, dest));
+    EXPECT_EQ(TempHome::read(dest), "the dropped one");
+    EXPECT_TRUE(DeleteToRecycleBin(bad));
+    EXPECT_FALSE(PathExists(bad));
+    EXPECT_EQ(TempHome::read(neighbour), "a neighbour");
+    // A text that stands for no bytes at all is refused, not replaced by a near name.
+    EXPECT_FALSE(CopyOneFile(neighbour, home.path() + QChar(char16_t(0xD800)) + "x.txt"));
+}
+
+// Another volume: no reflink, no in-kernel copy, so the bytes go through the read/write loop; a size that is
+// no multiple of its buffer shows a lost last piece.
+TEST_F(CopyOneFileTest, ACopyAcrossVolumesIsByteForByte) {
+    TmpfsMount other(home.path() + "autre", "size=8m");
+    if (!other.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
+    QByteArray bytes(3 * 256 * 1024 + 12345, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& b : bytes)
+        b = char(generator.bounded(256));
+    const QString source = home.write("autre/gros.bin", bytes);
+    for (const QString& dest : {home.path() + "copie.bin", home.path() + "autre/copie.bin"}) {
+        SCOPED_TRACE(dest.toStdString());
+        EXPECT_TRUE(CopyOneFile(source, dest));
+        EXPECT_EQ(TempHome::read(dest), bytes);
+    }
+}
+
+// A volume whose trash refuses files: the file in the way stays, so the copy does not replace it.
+TEST_F(CopyOneFileTest, ADestinationNoTrashTakesIsNotReplaced) {
+    TmpfsMount volume(home.path() + "volume");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
+    const QString source = home.write("source.txt", "nouveau");
+    const QString dest = home.write("volume/deja.txt", "deja la");
+    EXPECT_FALSE(CopyOneFile(source, dest));
+    EXPECT_EQ(TempHome::read(dest), "deja la");
+    EXPECT_EQ(namesIn(volume.path()), QStringList{"deja.txt"});
+    EXPECT_EQ(TempHome::read(source), "nouveau");
+}
+
 class RecycleBinTest : public ::testing::Test {
   protected:
-    // Checks that the file went to this home's trash under its own name, with its original path.
-    static void expectTrashed(const TempHome& home, const QString& name, const QByteArray& bytes) {
-        const QString original = home.path() + name;
-        const QString trash = home.path() + ".local/share/Trash/";
-        EXPECT_FALSE(QFileInfo::exists(original));
-        EXPECT_EQ(TempHome::read(trash + "files/" + name), bytes);
-        const QByteArray info = TempHome::read(trash + "info/" + name + ".trashinfo");
-        EXPECT_TRUE(info.contains("\nPath=" + QUrl::toPercentEncoding(original, "/") + "\n")) << info.data();
-    }
-
     TempHome home;
 };
 
@@ -163,6 +255,15 @@ TEST_F(RecycleBinTest, EachHomeGetsItsOwnTrash) {
         expectTrashed(other, "second.txt", "2");
     }
     EXPECT_FALSE(QFileInfo::exists(home.path() + ".local/share/Trash/files/second.txt"));
+}
+
+TEST_F(RecycleBinTest, AFileNoTrashTakesStaysWhereItIs) {
+    TmpfsMount volume(home.path() + "volume");
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
+    const QString file = home.write("volume/reste.txt", "toujours la");
+    EXPECT_FALSE(DeleteToRecycleBin(file));
+    EXPECT_EQ(TempHome::read(file), "toujours la");
 }
 
 TEST_F(RecycleBinTest, NothingToTrashAnswersFalse) {

@@ -28,6 +28,10 @@ TEST(ExactTextTest, EveryByteStringComesBackExactly) {
         Bytes("\xf0\x9f\x93\x81"
               " folder"), // four bytes, a surrogate pair in text
         Bytes("\x80\x81\xfe\xff"),
+        Bytes("\xef\xbb\xbf"
+              "mark first"),
+        Bytes("\xff\xef\xbb\xbf"
+              "mark after a kept byte"),
     };
     for (const QByteArray& bytes : cases) {
         const String text = DecodeUtf8Exact(bytes);

@@ -1,4 +1,5 @@
 // The two histories (folder names and created folders) and the place field, driven through the window.
+#include "platform/SysUtils.h"
 #include "tests/support/WindowFixture.h"
 #include "utility/qm17_FILE.h"
 
@@ -422,13 +423,19 @@ TEST_F(HistoryTest, AFileOrFolderDroppedOnThePlaceFieldSetsThePlace) {
     const QString folder = home.path() + QStringLiteral("Dépôt");
     QDir().mkpath(folder);
     const QString file = home.write(QStringLiteral("Dépôt/note.txt"), "x");
+    // A folder whose name is not UTF-8 arrives percent-encoded and keeps its bytes.
+    const QString raw = home.path() + DecodeUtf8Exact("caf\xe9");
+    home.write(DecodeUtf8Exact("caf\xe9/note.txt"), "x");
+    const QUrl rawUrl = QUrl::fromEncoded("file://" + NativePath(raw).toPercentEncoding("/"));
     struct Case {
-        QString dropped, place;
+        QUrl dropped;
+        QString place;
     };
     // A dropped file gives its folder.
-    for (const Case& c : {Case{folder, folder}, Case{file, folder + u'/'}}) {
+    for (const Case& c : {Case{QUrl::fromLocalFile(folder), folder},
+                          Case{QUrl::fromLocalFile(file), folder + u'/'}, Case{rawUrl, raw}}) {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(c.dropped)});
+        data.setUrls({c.dropped});
         const QPoint at = form->JvDirectoryEdit1->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form->JvDirectoryEdit1, &enter);

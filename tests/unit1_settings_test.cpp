@@ -227,7 +227,7 @@ TEST_F(SettingsTest, AHistoryThatExistsButCannotBeReadIsNeverReplaced) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].exceptionBox);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Impossible d'ouvrir le fichier \"") + appDir + Folders +
-                                 QStringLiteral("\". ") + QString::fromLocal8Bit(std::strerror(ENXIO)) +
+                                 QStringLiteral("\". ") + QString::fromLocal8Bit(std::strerror(EINVAL)) +
                                  QStringLiteral("."));
     // The load went on to the names.
     EXPECT_EQ(names(), QStringList{"ALPHA"});

@@ -112,6 +112,6 @@ TEST_F(WindowTest, TabWalksTheControlsInTheirOrder) {
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    EXPECT_EQ(order, (QStringList{"EDIT_DOSSIER", "JvDirectoryEdit1_edit", "chk_SAME", "chk_OPEN", "chk_PREFIX",
-                                  "chk_Confirm", "btnCancel", "btnOK", "qt_tabwidget_tabbar"}));
+    EXPECT_EQ(order, (QStringList{"EDIT_DOSSIER", "JvDirectoryEdit1_edit", "chk_SAME", "chk_OPEN",
+                                  "chk_PREFIX", "chk_Confirm", "btnCancel", "btnOK", "qt_tabwidget_tabbar"}));
 }

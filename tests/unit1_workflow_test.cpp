@@ -1,15 +1,19 @@
 // The create-and-move road: the checks, the target folder, the moves into it with real files, the gauge,
 // the confirmation, the failure boxes, the shell open, the created-folder list and the close.
 #include "platform/FileSystem.h"
+#include "platform/SysUtils.h"
 #include "tests/support/WindowFixture.h"
 
+#include <filesystem>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 #include <QTest>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,16 +66,21 @@ class WorkflowTest : public WindowTest {
         Application->ResetForTesting();
     }
     bool closed() const { return !form->isVisible() && Application->Terminated(); }
-    /// The files in the trash: original path to bytes, read through each .trashinfo.
+    /// The files in the trash: original path to bytes, read through each .trashinfo (names kept as bytes).
     QMap<QString, QByteArray> trashed() const {
+        namespace fs = std::filesystem;
         const QString trash = home.path() + QStringLiteral(".local/share/Trash/");
         QMap<QString, QByteArray> found;
-        for (const QFileInfo& info : QDir(trash + QStringLiteral("info"))
-                                         .entryInfoList({QStringLiteral("*.trashinfo")}, QDir::Files)) {
-            for (const QByteArray& line : TempHome::read(info.filePath()).split('\n'))
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(NativePath(trash + "info").toStdString(), error)) {
+            const QString info = DecodeUtf8Exact(QByteArray::fromStdString(entry.path().string()));
+            if (!info.endsWith(QStringLiteral(".trashinfo")))
+                continue;
+            const QString name = ExtractFileName(info).chopped(10);
+            for (const QByteArray& line : TempHome::read(info).split('\n'))
                 if (line.startsWith("Path="))
-                    found.insert(QUrl::fromPercentEncoding(line.mid(5)),
-                                 TempHome::read(trash + QStringLiteral("files/") + info.completeBaseName()));
+                    found.insert(DecodeUtf8Exact(QByteArray::fromPercentEncoding(line.mid(5))),
+                                 TempHome::read(trash + QStringLiteral("files/") + name));
         }
         return found;
     }
@@ -193,10 +202,12 @@ TEST_F(WorkflowTest, ExistingTargetKeepsItsFilesAndTheSameNameIsReplaced) {
     EXPECT_EQ(TempHome::read(target + QStringLiteral("offre.pdf")), "new");
     EXPECT_EQ(TempHome::read(target + QStringLiteral("garde.txt")), "kept");
     EXPECT_EQ(trashed().value(file), "new");
+    // What was replaced is in the trash, not gone.
+    EXPECT_EQ(trashed().value(target + QStringLiteral("offre.pdf")), "old");
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(WorkflowTest, SameFileNameFromTwoFoldersTheLaterWinsAndBothAreTrashed) {
+TEST_F(WorkflowTest, SameFileNameFromTwoFoldersTheLaterWinsTheEarlierCopyAndBothSourcesAreTrashed) {
     const QString first = source(QStringLiteral("a/x.txt"), "first");
     const QString second = source(QStringLiteral("b/x.txt"), "second");
     prepare({first, second}, QStringLiteral("DEVIS"), place(QStringLiteral("Lieu")));
@@ -206,6 +217,7 @@ TEST_F(WorkflowTest, SameFileNameFromTwoFoldersTheLaterWinsAndBothAreTrashed) {
     const auto trash = trashed();
     EXPECT_EQ(trash.value(first), "first");
     EXPECT_EQ(trash.value(second), "second");
+    EXPECT_EQ(trash.value(home.path() + QStringLiteral("Lieu/DEVIS/x.txt")), "first");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -506,4 +518,124 @@ TEST_F(WorkflowTest, NoMixOfFailuresLosesASource) {
         EXPECT_TRUE(closed()) << c.label;
         discard();
     }
+}
+
+// A file of the target that was itself dropped: the move onto itself is refused, and the later file of the
+// same name replaces it only through the trash.
+TEST_F(WorkflowTest, AFileAlreadyInTheTargetIsNeverDestroyed) {
+    const QString inTarget = home.write(QStringLiteral("Desktop/RANGE/a.txt"), "already filed");
+    const QString other = source(QStringLiteral("a.txt"), "dropped");
+    prepare({inTarget, other}, QStringLiteral("range"), home.path() + QStringLiteral("Desktop"));
+    form->chk_PREFIX->SetChecked(false);
+    pressOK();
+    EXPECT_EQ(boxTexts(), QStringList{failureText(inTarget, inTarget)});
+    EXPECT_EQ(TempHome::read(inTarget), "dropped");
+    const auto trash = trashed();
+    EXPECT_EQ(trash.value(inTarget), "already filed");
+    EXPECT_EQ(trash.value(other), "dropped");
+    EXPECT_TRUE(closed());
+}
+
+// Odd sources and destinations in one run: each fails alone with the failure box, nothing waits, nothing is
+// lost, and the files around them move.
+TEST_F(WorkflowTest, OddFilesFailAloneAndLoseNothing) {
+    const QString target = place(QStringLiteral("Lieu/DEVIS")) + '/';
+    const QString before = source(QStringLiteral("avant.txt"), "before");
+    const QString pipe = home.path() + QStringLiteral("in/tube");
+    ASSERT_EQ(::mkfifo(NativePath(pipe).constData(), 0644), 0);
+    const QString protectedSource = source(QStringLiteral("protege.txt"), "new");
+    const QString protectedDest = home.write(QStringLiteral("Lieu/DEVIS/protege.txt"), "write-protected");
+    ::chmod(NativePath(protectedDest).constData(), 0444);
+    const QString after = source(QStringLiteral("apres.txt"), "after");
+    prepare({before, pipe, protectedSource, after}, QStringLiteral("DEVIS"),
+            home.path() + QStringLiteral("Lieu"));
+    form->chk_PREFIX->SetChecked(false);
+    pressOK();
+    EXPECT_EQ(boxTexts(), QStringList({failureText(pipe, target + QStringLiteral("tube")),
+                                       failureText(protectedSource, protectedDest)}));
+    EXPECT_TRUE(PathExists(pipe));
+    EXPECT_EQ(TempHome::read(protectedSource), "new");
+    EXPECT_EQ(TempHome::read(protectedDest), "write-protected");
+    const auto trash = trashed();
+    EXPECT_FALSE(trash.contains(protectedDest));
+    EXPECT_FALSE(trash.contains(protectedSource));
+    EXPECT_EQ(trash.value(before), "before");
+    EXPECT_EQ(trash.value(after), "after");
+    EXPECT_EQ(TempHome::read(target + QStringLiteral("apres.txt")), "after");
+    EXPECT_TRUE(closed());
+}
+
+// Names that are not UTF-8: the dropped file moves, never its look-alike neighbour, into a place whose name
+// is such bytes too.
+TEST_F(WorkflowTest, NamesThatAreNotUtf8MoveExactly) {
+    const QString dropped = home.write(DecodeUtf8Exact("caf\xe9/bad\xff.txt"), "dropped");
+    const QString neighbour = home.write(DecodeUtf8Exact("caf\xe9/bad\xef\xbf\xbd.txt"), "neighbour");
+    start({dropped});
+    form->EDIT_DOSSIER->SetText(QStringLiteral("nom"));
+    form->chk_PREFIX->SetChecked(false);
+    form->chk_SAME->SetChecked(false);
+    form->chk_SAME->SetChecked(true);
+    const QString target = home.path() + DecodeUtf8Exact("caf\xe9/NOM/");
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), ExtractFilePath(dropped));
+    EXPECT_EQ(form->JvDirectoryEdit1->Edit()->text(), DisplayText(ExtractFilePath(dropped)));
+    pressOK();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(TempHome::read(target + DecodeUtf8Exact("bad\xff.txt")), "dropped");
+    EXPECT_EQ(trashed().value(dropped), "dropped");
+    EXPECT_EQ(TempHome::read(neighbour), "neighbour");
+    EXPECT_EQ(opened, std::vector<QString>{target});
+    EXPECT_EQ(form->JvCheckListBox1->Items().ToStringList(), QStringList{target});
+}
+
+// Sources on a volume whose trash refuses them: copied, left in place, and said so once for the run.
+TEST_F(WorkflowTest, SourcesNoTrashTakesAreNamedInOneBox) {
+    TmpfsMount volume(home.path() + QStringLiteral("volume"));
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
+    QStringList files;
+    for (int i = 1; i <= 17; ++i)
+        files << home.write(QStringLiteral("volume/f%1.txt").arg(i, 2, 10, QChar(u'0')),
+                            QByteArray::number(i));
+    const QString moved = source(QStringLiteral("ailleurs.txt"), "moved");
+    prepare(QStringList(files) << moved, QStringLiteral("DEVIS"), place(QStringLiteral("Lieu")));
+    pressOK();
+    ASSERT_EQ(boxes.size(), 1u) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(boxes[0].kind, mtWarning);
+    QString expected =
+        QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
+                       "restent à leur place, à côté de leur copie.\r\n");
+    for (int i = 0; i < 15; ++i)
+        expected += QStringLiteral("\r\n") + files[i];
+    expected += QStringLiteral("\r\n... et 2 autre(s)");
+    EXPECT_EQ(boxes[0].text, expected);
+    for (int i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(TempHome::read(files[i]), QByteArray::number(i + 1));
+        EXPECT_EQ(
+            TempHome::read(home.path() + QStringLiteral("Lieu/DEVIS/DEVIS_") + ExtractFileName(files[i])),
+            QByteArray::number(i + 1));
+    }
+    EXPECT_EQ(trashed().value(moved), "moved");
+    EXPECT_TRUE(closed());
+}
+
+// Enter pressed twice, OK or a double click arriving once the window is closing: the run is not repeated.
+TEST_F(WorkflowTest, OnceTheWindowIsClosingNothingRunsAgain) {
+    const QString a = source(QStringLiteral("a.txt"), "a");
+    const QString b = source(QStringLiteral("b.txt"), "b");
+    prepare({a, b}, QStringLiteral("DEVIS"), place(QStringLiteral("Lieu")));
+    form->JvCheckListBox1->Items().Add(home.path() + QStringLiteral("Lieu/AUTRE/"));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTest::keyClick(focus, Qt::Key_Enter);
+    ASSERT_TRUE(closed());
+    const size_t balloonsAfterRun = balloons.size();
+    pressOK();
+    form->JvCheckListBox1->SetItemIndex(0);
+    Application->Dispatch([this] { form->JvCheckListBox1DblClick(nullptr); });
+    settle();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(balloons.size(), balloonsAfterRun);
+    EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("DEVIS"));
+    EXPECT_EQ(TempHome::read(home.path() + QStringLiteral("Lieu/DEVIS/DEVIS_b.txt")), "b");
 }
