@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,24 +30,31 @@ const String OptionsSection = QStringLiteral("OPTIONS");
 const QColor HintYellow(255, 255, 128);
 
 // Tahoma ships with Wine's fonts (fonts-wine), outside the font folders; the fallbacks are narrow faces.
-// Its bold face is not registered: the bold captions use Liberation Sans Bold.
-QFont regularFont() {
-    static const int loaded =
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+QFont windowFont(bool bold) {
+    static const bool loaded = [] {
+        for (const char* face : {"tahoma.ttf", "tahomabd.ttf"})
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(face));
+        return true;
+    }();
     Q_UNUSED(loaded);
     QFont font;
     font.setFamilies(
         {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
+    font.setBold(bold);
+    // Wine's bold Tahoma carries its weight in the font's own small-size bitmaps; its smoothed outlines
+    // come out as thin as the regular face.
+    if (bold)
+        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
-// Wine's bold Tahoma does not render bold here; Liberation Sans Bold is close in width.
+QFont regularFont() {
+    return windowFont(false);
+}
+
 QFont boldFont() {
-    QFont font = regularFont();
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setBold(true);
-    return font;
+    return windowFont(true);
 }
 
 // One move: copy, and only a complete copy lets the source go to the trash. Returns false when the copy is
@@ -136,6 +144,8 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
     // A resizable tool window: a caption bar with the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+    // Boxes, menus and the picker that open from the window share its font.
+    QApplication::setFont(regularFont());
     setFont(regularFont());
     resize(371, 394);
     move(0, 0);
@@ -148,6 +158,8 @@ void TForm1::createControls() {
     auto* windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     windowLayout->setSpacing(0);
+    // No size limits: a window smaller than its controls cuts them off.
+    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     PageControl1 = new TPageControl(this, this, QStringLiteral("PageControl1"));
     windowLayout->addWidget(PageControl1, 1);
@@ -274,6 +286,11 @@ void TForm1::createControls() {
     buttons->addStretch(1);
     buttons->addWidget(btnCancel);
     SetDefaultButton(btnOK);
+
+    // Under the style sheet a container's font no longer reaches its children: the controls that take the
+    // bold of their group box are given it.
+    for (QWidget* w : std::initializer_list<QWidget*>{EDIT_DOSSIER, Panel3, Panel4, Gauge1})
+        w->setFont(boldFont());
 
     // The controls are created in their tab order: the name, the place, "Même dossier", the options (second
     // row first), the list of "Derniers ...", then "Abandonner" before "OK".
@@ -421,8 +438,9 @@ void TForm1::btnOKClick(TObject*) {
     ReportSourcesLeft(sourcesLeft);
     if (chk_OPEN->Checked())
         ShellExecuteOpen(QStringLiteral("OPEN"), target);
-    // "CHEMINS.TXT" holds one path a line: a path with a line break would come back as two.
-    if (!HoldsLineBreak(target) && !ListContains(target, JvCheckListBox1))
+    // "CHEMINS.TXT" holds one path a line: a path with a line break would come back as two. Folder names
+    // here differ by their letter case: a created folder is compared exactly.
+    if (!HoldsLineBreak(target) && !JvCheckListBox1->Items().ToStringList().contains(target))
         JvCheckListBox1->Items().Add(target);
     closing_ = true;
     Close();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <QList>
@@ -441,4 +442,30 @@ int ReadWholeFile(const String& path, QByteArray& bytes) {
 int ReplaceFileWhole(const String& path, const QByteArray& bytes) {
     QByteArray native;
     return ToNativePath(path, native) ? ReplaceFileWholeNative(native, bytes) : EINVAL;
+}
+
+bool ListFolders(const String& folder, QStringList& names) {
+    names.clear();
+    QByteArray native;
+    if (!ToNativePath(folder, native))
+        return false;
+    DIR* dir = opendir(native.constData());
+    if (!dir)
+        return false;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        // A link, or a file system that does not give the kind, is judged by what the name leads to.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFolder = fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder)
+            names.append(DecodeUtf8Exact(name));
+    }
+    closedir(dir);
+    return true;
 }

@@ -46,3 +46,8 @@ int ReadWholeFile(const String& path, QByteArray& bytes);
 /// permission bits (through a symbolic link, the file it names). A failure, and a write-protected file
 /// (EACCES), leave the earlier content. Returns 0, or the system's error number.
 int ReplaceFileWhole(const String& path, const QByteArray& bytes);
+
+/// Lists the names of the folders inside a folder (links to folders too), with their exact bytes
+/// (DecodeUtf8Exact), in no particular order; "." and ".." are left out. Returns false when the folder
+/// cannot be read.
+bool ListFolders(const String& folder, QStringList& names);

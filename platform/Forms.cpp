@@ -84,29 +84,30 @@ void TForm::SetLeft(int value) {
 void TForm::SetTop(int value) {
     move(Left(), value);
 }
-// Before the desktop draws a frame the outer size is the inner size; a stored outer size that differs from
-// it is kept, to take the frame off once the frame is known.
+// Before the desktop draws a frame the outer size is the inner size; a stored outer size that differs from it
+// is kept, to take the frame off once the frame is known. A size not set keeps its inner value.
 void TForm::SetWidth(int value) {
-    const bool noFrameYet = Width() == width();
-    if (noFrameYet && value != width())
-        pendingOuterSize_ = QSize(value, pendingOuterSize_.isEmpty() ? Height() : pendingOuterSize_.height());
+    if (Width() == width() && value != width())
+        pendingOuterWidth_ = value;
     resize(value - (Width() - width()), height());
 }
 
 void TForm::SetHeight(int value) {
-    const bool noFrameYet = Height() == height();
-    if (noFrameYet && value != height())
-        pendingOuterSize_ = QSize(pendingOuterSize_.isEmpty() ? Width() : pendingOuterSize_.width(), value);
+    if (Height() == height() && value != height())
+        pendingOuterHeight_ = value;
     resize(width(), value - (Height() - height()));
 }
 
 bool TForm::event(QEvent* event) {
     // Before the window is on the screen it has no frame, so a stored outer size was taken as its inner size:
     // once the desktop reports the frame, take the frame off again, or the window would grow at every run.
-    if (!pendingOuterSize_.isEmpty() && isVisible() && frameGeometry().size() != size()) {
-        const QSize outer = pendingOuterSize_;
-        pendingOuterSize_ = QSize();
-        resize(outer - (frameGeometry().size() - size()));
+    if ((pendingOuterWidth_ || pendingOuterHeight_) && isVisible() && frameGeometry().size() != size()) {
+        const QSize frame = frameGeometry().size() - size();
+        const int w = pendingOuterWidth_ ? *pendingOuterWidth_ - frame.width() : width();
+        const int h = pendingOuterHeight_ ? *pendingOuterHeight_ - frame.height() : height();
+        pendingOuterWidth_.reset();
+        pendingOuterHeight_.reset();
+        resize(w, h);
     }
     return QWidget::event(event);
 }
@@ -158,9 +159,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu)
         return showContextMenu(widget, static_cast<QContextMenuEvent*>(event)->globalPos());
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        // The keypad's Enter is Enter.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            static_cast<QKeyEvent*>(event)->modifiers() == 0)
+            (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
             return pressDefaultButton(widget);
     }
     return false;
@@ -176,6 +179,14 @@ bool TForm::showContextMenu(QWidget* target, const QPoint& globalPos) {
         return false;
     menu->Popup(globalPos);
     return true;
+}
+
+void TForm::SetDefaultButton(TBitBtn* button) {
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (defaultButton_)
+        defaultButton_->setDefault(true);
 }
 
 bool TForm::pressDefaultButton(QWidget* focus) {

@@ -4,6 +4,7 @@
 #include "platform/SysUtils.h"
 
 #include <functional>
+#include <optional>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -83,8 +84,8 @@ class TForm : public QWidget, public TControl {
     void Show();
     /// The control that has (or is receiving) the keyboard focus; nullptr when the window itself has it.
     TControl* ActiveControl() const;
-    /// The button that Enter presses.
-    void SetDefaultButton(TBitBtn* button) { defaultButton_ = button; }
+    /// The button that Enter presses; it is drawn as the default.
+    void SetDefaultButton(TBitBtn* button);
 
   protected:
     bool event(QEvent* event) override;
@@ -97,7 +98,7 @@ class TForm : public QWidget, public TControl {
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
     // An outer size set before the desktop drew a frame, applied again once the frame is known.
-    QSize pendingOuterSize_;
+    std::optional<int> pendingOuterWidth_, pendingOuterHeight_;
 };
 
 /// The program: creates the main window, runs the message loop, shows what a handler lets through.

@@ -1,13 +1,13 @@
 #include "platform/JvCtrls.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FolderDialog.h"
 
 #include <algorithm>
 #include <numeric>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -218,11 +218,23 @@ bool TJvComboBox::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         QWidget* now = QApplication::focusWidget();
         const bool staysInside = now && (now == this || isAncestorOf(now));
-        // Another window taking the focus, or the drop-down list opening, is no exit.
-        if (!staysInside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && OnExit)
+        // The drop-down list is a window of its own: opening it, moving in it and closing it is no exit.
+        const bool inOwnList = view()->isVisible() || (now && now->window() == view()->window());
+        // Another window taking the focus is no exit either; only a control of this window, or the window.
+        const bool otherWindow = now ? now->window() != window() : reason == Qt::ActiveWindowFocusReason;
+        if (!staysInside && !inOwnList && !otherWindow && reason != Qt::PopupFocusReason && OnExit)
             Application->Dispatch([this] { OnExit(this); });
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void TJvComboBox::changeEvent(QEvent* event) {
+    // The edit text and the drop-down list show the box's own font, style sheet or not.
+    if (event->type() == QEvent::FontChange) {
+        lineEdit()->setFont(font());
+        view()->setFont(font());
+    }
+    QComboBox::changeEvent(event);
 }
 
 // ---- TJvCheckListBox ----
@@ -338,11 +350,13 @@ void TJvDirectoryEdit::SetText(const String& text) {
 }
 
 void TJvDirectoryEdit::Browse() {
-    const String start = DirectoryExists(Text()) ? Text() : QStringLiteral("/");
-    const String chosen =
-        QFileDialog::getExistingDirectory(window(), dialogText_, start, QFileDialog::ShowDirsOnly);
-    if (!chosen.isEmpty())
-        SetText(chosen);
+    TFolderDialog picker(window(), dialogText_);
+    picker.SelectFolder(Text());
+    Application->RegisterModal(&picker);
+    const bool chosen = picker.exec() == QDialog::Accepted && !Application->Terminated();
+    Application->UnregisterModal(&picker);
+    if (chosen && !picker.SelectedFolder().isEmpty())
+        SetText(picker.SelectedFolder());
 }
 
 bool TJvDirectoryEdit::eventFilter(QObject* watched, QEvent* event) {

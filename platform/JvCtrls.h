@@ -95,6 +95,7 @@ class TJvComboBox final : public QComboBox, public TControl {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     TListModel* model_;

@@ -75,12 +75,15 @@ void TTrayIcon::SetHint(const String& hint) {
 }
 
 void TTrayIcon::ShowBalloonHint() {
+    // The desktop shows a balloon only at an icon that is itself shown.
+    if (!isVisible())
+        return;
     const BalloonRequest b{BalloonTitle.left(63), BalloonHint.left(255), BalloonTimeout, BalloonFlags};
     if (balloonHook()) {
         balloonHook()(b);
         return;
     }
-    if (QSystemTrayIcon::isSystemTrayAvailable() && isVisible())
+    if (QSystemTrayIcon::isSystemTrayAvailable())
         showMessage(b.title, b.text, QSystemTrayIcon::NoIcon, b.timeoutMs);
     else
         notify(b);

@@ -38,7 +38,8 @@ class TTrayIcon final : public QSystemTrayIcon, public TComponent {
     TBalloonFlags BalloonFlags = bfNone;
     /// The tooltip, cut to its first 127 characters.
     void SetHint(const String& hint);
-    /// Shows the balloon: the title cut to 63 characters, the text to 255, no icon of its own.
+    /// Shows the balloon at the shown icon (nothing while it is hidden): the title cut to 63 characters, the
+    /// text to 255, no icon of its own; where the desktop has no tray, as a desktop notification.
     void ShowBalloonHint();
 };
 

@@ -64,6 +64,7 @@ service_menu=$data_home/kio/servicemenus/pelmora.desktop
 nautilus_script=$data_home/nautilus/scripts/Pelmora
 metainfo=$data_home/metainfo/fr.talvik.Pelmora.metainfo.xml
 icon_sizes=(32 48 64 128 256)
+tahoma_folder=${PELMORA_TAHOMA_FOLDER:-/usr/share/wine/fonts}
 
 icon_path() {
     printf '%s/icons/hicolor/%sx%s/apps/pelmora.png' "$data_home" "$1" "$1"
@@ -139,6 +140,10 @@ install_files() {
 
     printf 'Pelmora installed in %s\n' "$prefix"
     printf 'Launcher: %s\n' "$launcher"
+    # The window is drawn in Tahoma, which only Wine's font package puts on a Linux system.
+    if [ ! -f "$tahoma_folder/tahoma.ttf" ] || [ ! -f "$tahoma_folder/tahomabd.ttf" ]; then
+        printf 'Note: the window needs the font package fonts-wine (Tahoma): sudo apt install fonts-wine\n'
+    fi
 }
 
 uninstall_files() {

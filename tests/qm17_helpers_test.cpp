@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -382,6 +383,11 @@ TEST_F(HelpersTest, TrayBalloonFallsBackToTheFileNameAndIsCut) {
     SetCommandLineForTesting(QStringLiteral("/opt/outils/Pelmora.bin"), {QStringLiteral("f")});
     TForm f(QStringLiteral("F"));
     TTrayIcon tray(&f, QStringLiteral("t"));
+    // A balloon shows only at a shown icon.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::gray);
+    tray.setIcon(QIcon(picture));
+    tray.setVisible(true);
     const QString t63(63, u'T'), x255(255, u'x');
     struct Case {
         QString title, text, shownTitle, shownText;

@@ -347,13 +347,15 @@ TEST_F(WorkflowTest, TargetIsOpenedOnlyWhenAsked) {
     }
 }
 
-TEST_F(WorkflowTest, CreatedFolderListGetsTheTargetOnceWhateverItsLetterCase) {
+// Names differing only in letter case are two folders here: the list compares paths exactly.
+TEST_F(WorkflowTest, CreatedFolderListGetsTheTargetOnceComparedExactly) {
     const QString target = place(QStringLiteral("Lieu")) + QStringLiteral("/DEVIS/");
     struct Case {
         QString stored;
         QStringList after;
     };
-    for (const Case& c : {Case{QString(), {target}}, Case{target.toLower(), {target.toLower()}}}) {
+    for (const Case& c : {Case{QString(), {target}}, Case{target, {target}},
+                          Case{target.toLower(), {target.toLower(), target}}}) {
         QFile::remove(appDir + QStringLiteral("CHEMINS.TXT"));
         if (!c.stored.isEmpty())
             writeAppFile(QStringLiteral("CHEMINS.TXT"), c.stored.toUtf8() + "\r\n");

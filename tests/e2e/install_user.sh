@@ -48,6 +48,18 @@ prefix=$HOME/.local/opt/pelmora
 # The default install, with the real program.
 "$root/scripts/install-user.sh" "$pelmora" >/dev/null
 check "program copied" cmp -s "$pelmora" "$prefix/Pelmora"
+
+# The font package the window needs is named when its Tahoma faces are missing, and only then.
+font_note() {
+    PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "sudo apt install fonts-wine"
+}
+no_font_note() {
+    ! font_note "$1"
+}
+mkdir -p "$work/no-fonts" "$work/both-fonts"
+touch "$work/both-fonts/tahoma.ttf" "$work/both-fonts/tahomabd.ttf"
+check "font package named when Tahoma is missing" font_note "$work/no-fonts"
+check "no font note when Tahoma is there" no_font_note "$work/both-fonts"
 check "program executable" test -x "$prefix/Pelmora"
 check "launcher Exec" grep -qxF "Exec=\"$prefix/Pelmora\" %F" "$data/applications/pelmora.desktop"
 check "launcher icon" grep -qxF "Icon=pelmora" "$data/applications/pelmora.desktop"
