@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FrameExtents.h"
 #include "platform/Menus.h"
 #include "platform/StdCtrls.h"
 
@@ -65,6 +66,19 @@ TForm::~TForm() {
         qApp->removeEventFilter(this);
 }
 
+// Qt counts the frame in the outer size only once the window is on the screen; until then the frame that the
+// window manager announced stands in for it. (Before the first show Qt already takes the position as the
+// frame's.)
+QMargins TForm::unseenFrame() const {
+    if (frameGeometry().size() != size())
+        return {};
+    if (!frameAsked_ && !isVisible()) {
+        frameAsked_ = true;
+        announcedFrame_ = AskFrameExtents(windowFlags());
+    }
+    return announcedFrame_.value_or(QMargins());
+}
+
 int TForm::Left() const {
     return frameGeometry().x();
 }
@@ -72,10 +86,12 @@ int TForm::Top() const {
     return frameGeometry().y();
 }
 int TForm::Width() const {
-    return frameGeometry().width();
+    const QMargins frame = unseenFrame();
+    return frameGeometry().width() + frame.left() + frame.right();
 }
 int TForm::Height() const {
-    return frameGeometry().height();
+    const QMargins frame = unseenFrame();
+    return frameGeometry().height() + frame.top() + frame.bottom();
 }
 
 void TForm::SetLeft(int value) {
@@ -84,16 +100,17 @@ void TForm::SetLeft(int value) {
 void TForm::SetTop(int value) {
     move(Left(), value);
 }
-// Before the desktop draws a frame the outer size is the inner size; a stored outer size that differs from it
-// is kept, to take the frame off once the frame is known. A size not set keeps its inner value.
+// When the window manager did not announce its frame, the outer size before the first show is the inner size;
+// a stored outer size that differs from it is kept, to take the frame off once the frame is known. A size not
+// set keeps its inner value.
 void TForm::SetWidth(int value) {
-    if (Width() == width() && value != width())
+    if (Width() == width() && !announcedFrame_ && value != width())
         pendingOuterWidth_ = value;
     resize(value - (Width() - width()), height());
 }
 
 void TForm::SetHeight(int value) {
-    if (Height() == height() && value != height())
+    if (Height() == height() && !announcedFrame_ && value != height())
         pendingOuterHeight_ = value;
     resize(width(), value - (Height() - height()));
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -95,8 +96,12 @@ class TForm : public QWidget, public TControl {
   private:
     bool showContextMenu(QWidget* target, const QPoint& globalPos);
     bool pressDefaultButton(QWidget* focus);
+    QMargins unseenFrame() const;
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
+    // The frame the window manager said it will draw, asked once before the first show.
+    mutable bool frameAsked_ = false;
+    mutable std::optional<QMargins> announcedFrame_;
     // An outer size set before the desktop drew a frame, applied again once the frame is known.
     std::optional<int> pendingOuterWidth_, pendingOuterHeight_;
 };

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-translations-l10n libglib2.0-dev libglib2.0-bin
+  qt6-base-dev qt6-translations-l10n libglib2.0-dev libglib2.0-bin libxcb1-dev
   libgtest-dev
   fonts-wine fonts-liberation
   xvfb xdotool xauth openbox

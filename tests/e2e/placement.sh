@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window placement under a window manager, read back from the settings file after each run: a stored
-# placement whose height is not a number keeps the window's own height (frame included), and the window
-# comes back at the size it was saved with, run after run.
+# placement whose height is not a number keeps the window's own height (frame included), the window comes
+# back at the size it was saved with, run after run, and a Left past the work area's width is pulled back by
+# the window's outer width.
 set -euo pipefail
 
 pelmora=${1:?usage: placement.sh PATH-TO-BUILT-Pelmora}
@@ -17,7 +18,9 @@ ${have_wm:-false} || {
 printf 'a' >"$work/a.txt"
 ini=$app/Pelmora.INI
 
-# One run: start, answer the error box when told, wait for the window, close it with Alt+F4; sets $placement to the saved placement.
+# One run: start, answer the error box when told, wait for the window, close it with Alt+F4; sets $placement to
+# the saved placement, $inner_width to the window's width inside its frame and $frame_width to the frame's
+# left and right sides together, as the window manager reports them.
 run_once() {
     start_pelmora "$work/a.txt"
     local id box
@@ -29,14 +32,28 @@ run_once() {
     fi
     id=$(find_window "Création de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
     sleep 0.5
+    inner_width=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p')
+    frame_width=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\),.*/\1 + \2/p')
+    [ -n "$frame_width" ] || fail "the window manager reports no frame"
+    frame_width=$((frame_width))
     close_window "$id"
     wait_pelmora 20 || fail "the program did not end"
     placement=$(sed -n 's/^Form1=//p' "$ini" | tr -d '\r')
 }
 
+command -v xwininfo >/dev/null && command -v xprop >/dev/null || {
+    echo "placement: skipped (no xwininfo or xprop)"
+    exit 0
+}
+work_width=$(xprop -root _NET_WORKAREA | sed -n 's/.*= *[-0-9]*, *[-0-9]*, *\([0-9]*\),.*/\1/p')
+[ -n "$work_width" ] || fail "the window manager reports no work area"
+
 run_once
 first=$placement
 IFS=: read -r _ _ width height <<<"$first"
+# The window's own width before any stored placement: its layout's width and its frame.
+own_width=$((inner_width + frame_width))
+[ "$width" = "$own_width" ] || fail "saved width $width is not the outer width $own_width"
 [ "$height" -gt 394 ] || fail "the saved height $height holds no caption bar"
 run_once
 second=$placement
@@ -49,4 +66,13 @@ third=$placement
 IFS=: read -r _ _ width3 height3 <<<"$third"
 [ "$width3" = 400 ] || fail "stored width 400 came back as $width3"
 [ "$height3" = "$height" ] || fail "a height not applied changed from $height to $height3"
+
+# Left one past the work area's width: the work area's width minus the window's outer width from before the
+# stored size applies; the stored size then applies as it is.
+sed -i 's/^Form1=.*/Form1='$((work_width + 1))':20:500:300\r/' "$ini"
+run_once
+IFS=: read -r left4 _ width4 height4 <<<"$placement"
+[ "$left4" = $((work_width - own_width)) ] ||
+    fail "Left $((work_width + 1)) came back as $left4, not $work_width - $own_width (outer width, frame $frame_width)"
+[ "$width4:$height4" = 500:300 ] || fail "stored size 500:300 came back as $width4:$height4"
 echo "placement: ok"

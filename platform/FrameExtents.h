@@ -1,0 +1,11 @@
+#pragma once
+// The frame that the window manager draws around a top-level window, known before the window is shown.
+
+#include <optional>
+#include <QMargins>
+#include <Qt>
+
+/// Asks the window manager, the EWMH way, for the frame it would draw around a top-level window with these
+/// flags. Returns the frame's left, top, right and bottom sides; nothing when no window manager answers
+/// (none runs, it cannot say, the display is not an X server).
+std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags);
