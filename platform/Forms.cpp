@@ -116,8 +116,8 @@ void TForm::SetHeight(int value) {
 }
 
 bool TForm::event(QEvent* event) {
-    // Before the window is on the screen it has no frame, so a stored outer size was taken as its inner size:
-    // once the desktop reports the frame, take the frame off again, or the window would grow at every run.
+    // With no frame announced, a stored outer size was taken as the inner size before the first show: once
+    // the desktop reports the frame, take the frame off again, or the window would grow at every run.
     if ((pendingOuterWidth_ || pendingOuterHeight_) && isVisible() && frameGeometry().size() != size()) {
         const QSize frame = frameGeometry().size() - size();
         const int w = pendingOuterWidth_ ? *pendingOuterWidth_ - frame.width() : width();
