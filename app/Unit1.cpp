@@ -74,8 +74,9 @@ void ReportSourcesLeft(const QStringList& sources) {
     if (sources.isEmpty())
         return;
     constexpr int kNamesShown = 15;
-    String text = QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
-                                 "restent à leur place, à côté de leur copie.\r\n");
+    String text =
+        QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
+                       "restent à leur place, à côté de leur copie.\r\n");
     for (int i = 0; i < sources.size() && i < kNamesShown; ++i)
         text += QStringLiteral("\r\n") + sources[i];
     if (sources.size() > kNamesShown)
