@@ -16,7 +16,7 @@ answer_boxes() {
     for _ in $(seq $((limit * 10))); do
         kill -0 "$pelmora_pid" 2>/dev/null || return 0
         for w in $(xdotool search --onlyvisible --name '^(Pelmora|Avertissement)$' 2>/dev/null); do
-            xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null || continue
+            focus_window "$w" 2>/dev/null || continue
             xdotool key Return
             boxes=$((boxes + 1))
             sleep 0.4
@@ -60,10 +60,7 @@ $on_tmpfs && files+=("$volume/vol.txt")
 cd "$in"
 start_pelmora "${files[@]}"
 cd "$work"
-id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
-xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-xdotool type --delay 20 "range"
-xdotool key Return
+enter_name range
 answer_boxes 60
 wait_pelmora 10 || fail "the program did not end"
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code"
@@ -122,11 +119,7 @@ printf 'twice' >"$in/twice.txt"
 : >"$work/opened"
 boxes=0
 start_pelmora "$in/twice.txt"
-id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
-xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-xdotool key ctrl+a
-xdotool type --delay 20 "twice"
-xdotool key Return Return
+enter_name twice Return Return
 answer_boxes 30
 wait_pelmora 10 || fail "the program did not end after Enter twice"
 [ "$boxes" -eq 0 ] || fail "$boxes boxes after Enter twice"
@@ -154,12 +147,9 @@ boxes=0
 setpriv --reuid=65534 --regid=65534 --clear-groups \
     env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$other/home" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
-    "$other/app/Pelmora" "$other/in/b.txt" >"$work/nobody.log" 2>&1 &
+    "$other/app/Pelmora" "$other/in/b.txt" >"$work/pelmora.log" 2>&1 &
 pelmora_pid=$!
-id=$(find_window "Création de dossier") || fail "no window as nobody: $(cat "$work/nobody.log")"
-xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-xdotool type --delay 20 "keep"
-xdotool key Return
+enter_name keep
 answer_boxes 30
 wait_pelmora 10 || fail "the program run by nobody did not end"
 [ "$boxes" -eq 1 ] || fail "$boxes boxes shown to nobody, 1 expected (the failed copy)"

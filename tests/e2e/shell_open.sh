@@ -14,10 +14,7 @@ printf 'a' >"$work/in/a.txt"
 printf '[OPTIONS]\nchk_PREFIX=0\nDOSSIER=/%s/./Mes Dossiers/\n' "$home" >"$app/Pelmora.INI"
 
 start_pelmora "$work/in/a.txt"
-id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
-xdotool windowfocus --sync "$id"
-xdotool type --delay 20 "devis"
-xdotool key Return
+enter_name devis
 wait_pelmora 60 || fail "the program did not end after Enter"
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code"
 

@@ -19,10 +19,7 @@ for s in "${sources[@]}"; do
 done
 
 start_pelmora "${sources[@]}"
-id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
-xdotool windowfocus --sync "$id"
-xdotool type --delay 20 "devis"
-xdotool key Return
+enter_name devis
 wait_pelmora 60 || fail "the program did not end after Enter"
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code"
 

@@ -114,6 +114,23 @@ find_window() {
     return 1
 }
 
+# Gives a window the focus as a person's click would.
+focus_window() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+}
+
+# Waits for the main window, replaces the name box's text with $1, then presses the keys given after it
+# (Return when none).
+enter_name() {
+    local id
+    id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
+    focus_window "$id"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    shift
+    xdotool key "${@:-Return}"
+}
+
 # Closes a window as its user does: Alt+F4 through the window manager when start_window_manager started one
 # (have_wm=true), else a click on "Abandonner", which takes the same close road.
 close_window() {
