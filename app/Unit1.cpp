@@ -387,9 +387,8 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-    // No run starts from events still queued once the window closes. A failed save is reported, then the
-    // window closes all the same: a folder that cannot be written must not keep the user from leaving.
-    closing_ = true;
+    // A failed save is reported, then the window closes all the same: a folder that cannot be written must
+    // not keep the user from leaving.
     try {
         INI_SAVE->Execute();
     } catch (const Exception& e) {
@@ -404,7 +403,8 @@ void TForm1::btnCancelClick(TObject*) {
 // ---- Create and move ----
 
 void TForm1::btnOKClick(TObject*) {
-    if (closing_)
+    // Events still queued once the window closes (a second Enter) start no second run.
+    if (Closing())
         return;
     const String name = EDIT_DOSSIER->Text();
     AddItem->Execute();
@@ -443,7 +443,6 @@ void TForm1::btnOKClick(TObject*) {
     // here differ by their letter case: a created folder is compared exactly.
     if (!HoldsLineBreak(target) && !JvCheckListBox1->Items().ToStringList().contains(target))
         JvCheckListBox1->Items().Add(target);
-    closing_ = true;
     Close();
 }
 
@@ -569,7 +568,7 @@ void TForm1::JvCheckListBox1ClickCheck(TObject*) {
 }
 
 void TForm1::JvCheckListBox1DblClick(TObject*) {
-    if (closing_)
+    if (Closing())
         return;
     takeSelectedCreatedFolder();
     btnOK->Click();

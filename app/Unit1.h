@@ -87,9 +87,6 @@ class TForm1 final : public TForm {
     void saveHistory(const TStrings& items, const String& fileName, bool unread) const;
     // A stored history that this run could not read must not be replaced by the (partial) list.
     bool namesFileUnread_ = false;
-    // Set once the window closes (or a run has ended in its close): no second run may start from events
-    // still queued, such as a second Enter.
-    bool closing_ = false;
     bool foldersFileUnread_ = false;
 };
 

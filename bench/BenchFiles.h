@@ -2,12 +2,24 @@
 // Helpers shared by the benchmarks that work on real files.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <unistd.h>
+
+/// Times one piece of work, after the dirty pages of the previous step are written back (not on its time).
+/// Returns seconds.
+inline double secondsOf(const std::function<void()>& work) {
+    sync();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 /// Runs a baseline command to its end; reports it on the error output when it fails.
 inline void run(const QString& program, const QStringList& args) {

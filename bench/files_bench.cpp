@@ -4,9 +4,7 @@
 #include "utility/qm17_FILE.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,14 +15,6 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr int kSmallFiles = 2000;
-
-double secondsOf(const std::function<void()>& work) {
-    // Dirty pages of the previous round must not be written back on this round's time.
-    sync();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Lowers the peak to the present size, so the peak that follows is the copy's own (Linux 4.0 and later).
 void resetPeakResident() {

@@ -6,9 +6,7 @@
 #include "platform/Shell.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,14 +17,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-double secondsOf(const std::function<void()>& work) {
-    // Dirty pages of the previous step must not be written back on this step's time.
-    sync();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Originals written once; each side gets hard links to them, so a round costs no rewrite of the bytes.
 QStringList makeOriginals(const QString& folder, int count, qint64 size) {

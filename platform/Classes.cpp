@@ -13,9 +13,8 @@
 
 namespace {
 
-const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
-const QByteArray Utf16LEMark("\xFF\xFE", 2);
-const QByteArray Utf16BEMark("\xFE\xFF", 2);
+constexpr QByteArrayView Utf16LEMark("\xFF\xFE", 2);
+constexpr QByteArrayView Utf16BEMark("\xFE\xFF", 2);
 
 String systemReason(int error) {
     char buffer[256];
@@ -38,7 +37,7 @@ QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
     // is kept as it is.
     if (bytes.startsWith(Utf8Mark)) {
         encoding = TTextEncoding::UTF8;
-        return DecodeUtf8Exact(QByteArrayView(bytes).sliced(3));
+        return DecodeUtf8Exact(QByteArrayView(bytes).sliced(Utf8Mark.size()));
     }
     if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
         const bool little = bytes.startsWith(Utf16LEMark);
@@ -53,7 +52,7 @@ QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
     // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
     if (const qsizetype nul = view.indexOf('\0'); nul >= 0)
         view.truncate(nul);
-    return view.isValidUtf8() ? QString::fromUtf8(view) : DecodeWindows1252(view.toByteArray());
+    return DecodeUtf8OrWindows1252(view);
 }
 
 QStringList splitLines(QStringView text) {
@@ -86,12 +85,9 @@ void sortEntries(QStringList& items) {
 // The UTF-8 file, marked, each entry with its exact bytes (a text no bytes stand for is written as UTF-8
 // writes it).
 QByteArray encodeExactUtf8Lines(const QStringList& lines) {
-    QByteArray bytes = Utf8Mark;
-    QByteArray line;
-    for (const QString& text : lines) {
-        bytes += EncodeUtf8Exact(text, line) ? line : text.toUtf8();
-        bytes += "\r\n";
-    }
+    QByteArray bytes = Utf8Mark.toByteArray();
+    for (const QString& text : lines)
+        bytes += EncodeUtf8Kept(text) + "\r\n";
     return bytes;
 }
 
@@ -119,6 +115,13 @@ String DecodeWindows1252(const QByteArray& bytes) {
     return QString::fromUtf8(out.constData(), o - out.constData());
 }
 
+String DecodeUtf8OrWindows1252(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const String text = utf8.decode(bytes);
+    return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
+}
+
 TLinesText DecodeLines(const QByteArray& bytes) {
     TLinesText result;
     QString text = decodeText(bytes, result.encoding);
@@ -133,10 +136,10 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
     // An entry holding bytes that are not UTF-8 (a path) comes back exactly only from a file marked UTF-8.
     if (std::any_of(lines.begin(), lines.end(), [](const QString& line) { return HoldsRawBytes(line); }))
         return encodeExactUtf8Lines(lines);
-    const QByteArray& mark = encoding == TTextEncoding::UTF8      ? Utf8Mark
-                             : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
-                             : encoding == TTextEncoding::UTF16BE ? Utf16BEMark
-                                                                  : QByteArray();
+    const QByteArrayView mark = encoding == TTextEncoding::UTF8      ? Utf8Mark
+                                : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
+                                : encoding == TTextEncoding::UTF16BE ? Utf16BEMark
+                                                                     : QByteArrayView();
     const QStringConverter::Encoding code = encoding == TTextEncoding::UTF16LE   ? QStringConverter::Utf16LE
                                             : encoding == TTextEncoding::UTF16BE ? QStringConverter::Utf16BE
                                                                                  : QStringConverter::Utf8;

@@ -4,6 +4,7 @@
 #include "platform/SysUtils.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
 
 /// How a list's text file is encoded; Default carries no byte-order mark.
@@ -15,9 +16,16 @@ struct TLinesText {
     TTextEncoding encoding = TTextEncoding::Default;
 };
 
+/// The byte-order mark of a UTF-8 file: such a file is UTF-8 by its own word, and a byte in it that is not
+/// (a name from an older disk) is kept exactly.
+inline constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF", 3);
+
 /// Decodes Windows-1252 bytes; the five bytes it leaves undefined stand for the control characters of the
 /// same code. Returns the text.
 String DecodeWindows1252(const QByteArray& bytes);
+/// Decodes text with no mark: UTF-8 when it is valid UTF-8 (a byte-order mark inside is a character), else
+/// Windows-1252, as a file brought from Windows. Returns the text.
+String DecodeUtf8OrWindows1252(QByteArrayView bytes);
 /// Decodes a text file's bytes (mark, else UTF-8, else Windows-1252) and cuts them into lines. Returns both.
 TLinesText DecodeLines(const QByteArray& bytes);
 /// Encodes the entries, each followed by CR LF, after the encoding's mark. Returns the file's bytes.

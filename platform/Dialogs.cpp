@@ -95,9 +95,7 @@ TModalResult ExecMessageBox(const MessageBoxRequest& request) {
     if (auto* push = qobject_cast<QPushButton*>(def))
         box.setDefaultButton(push);
     box.setEscapeButton(cancel ? cancel : ok);
-    Application->RegisterModal(&box);
-    box.exec();
-    Application->UnregisterModal(&box);
+    Application->ExecModal(box);
     if (box.closedByTitleBar || Application->Terminated())
         return mrCancel;
     if (box.clickedButton() == ok && ok)

@@ -406,13 +406,9 @@ String CleanAbsolutePath(const String& path) {
     QByteArray native;
     if (!ToNativePath(path, native))
         return path;
-    if (!native.startsWith('/')) {
-        char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd)
-            return path;
-        native = QByteArray(cwd) + '/' + native;
-        std::free(cwd);
-    }
+    native = AbsolutePath(native);
+    if (!native.startsWith('/'))
+        return path;
     const bool trailing = native.endsWith('/');
     native = WithoutDotLevels(native);
     // The file manager drops ".." with the level before it, while the kernel goes up from where a link

@@ -275,6 +275,13 @@ void TApplication::ShowException(const Exception& e) {
     ShowExceptionMessage(e.Message());
 }
 
+int TApplication::ExecModal(QDialog& dialog) {
+    RegisterModal(&dialog);
+    const int result = dialog.exec();
+    UnregisterModal(&dialog);
+    return result;
+}
+
 void TApplication::RegisterModal(QDialog* box) {
     modals_.emplace_back(box);
 }

@@ -83,6 +83,8 @@ class TForm : public QWidget, public TControl {
     void Close();
     /// Runs OnShow, then puts the window on the screen.
     void Show();
+    /// Tests whether the window is closing or closed: its OnClose has let it go.
+    bool Closing() const { return closing_; }
     /// The control that has (or is receiving) the keyboard focus; nullptr when the window itself has it.
     TControl* ActiveControl() const;
     /// The button that Enter presses; it is drawn as the default.
@@ -133,13 +135,15 @@ class TApplication {
     /// Shows the default exception box for e.
     void ShowException(const Exception& e);
 
-    void RegisterModal(QDialog* box);
-    void UnregisterModal(QDialog* box);
+    /// Runs a modal dialog, which a request to end closes at once. Returns its result.
+    int ExecModal(QDialog& dialog);
     /// Forgets the main window and the request to end (tests run several windows in one process).
     void ResetForTesting();
 
   private:
     void DoCreate(TForm* form);
+    void RegisterModal(QDialog* box);
+    void UnregisterModal(QDialog* box);
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     std::vector<QPointer<QDialog>> modals_;

@@ -7,31 +7,17 @@
 
 #include <cerrno>
 #include <QList>
-#include <QStringDecoder>
 
 namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
-
-const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
 
 // A piece of the file's data. A file marked UTF-8 is UTF-8 by its own word, and a byte that is not (a place
 // whose name is not UTF-8) is kept exactly; in an unmarked file, such a piece was brought from Windows and
 // holds Windows-1252 text: read that rather than lose it.
 String decode(const QByteArray& data, qsizetype from, qsizetype to) {
     const QByteArrayView bytes(data.constData() + from, to - from);
-    if (data.startsWith(Utf8Mark))
-        return DecodeUtf8Exact(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    String text = utf8.decode(bytes);
-    return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
-}
-
-// The exact bytes of a text; one that no bytes stand for is written as UTF-8 writes it.
-QByteArray encode(const String& text) {
-    QByteArray bytes;
-    return EncodeUtf8Exact(text, bytes) ? bytes : text.toUtf8();
+    return data.startsWith(Utf8Mark) ? DecodeUtf8Exact(bytes) : DecodeUtf8OrWindows1252(bytes);
 }
 
 bool isBlank(char c) {
@@ -110,7 +96,7 @@ QList<Line> parse(const QByteArray& data) {
     QList<Line> lines;
     const char* p = data.constData();
     const qsizetype n = data.size();
-    qsizetype pos = data.startsWith(Utf8Mark) ? 3 : 0;
+    qsizetype pos = data.startsWith(Utf8Mark) ? Utf8Mark.size() : 0;
     while (pos < n) {
         Line line;
         line.start = pos;
@@ -249,7 +235,7 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
         removeKey(fileName_, data, sectionName, keyName);
         return;
     }
-    const QByteArray valueBytes = encode(value);
+    const QByteArray valueBytes = EncodeUtf8Kept(value);
     const QList<Line> lines = parse(data);
     const Location at = locate(data, lines, sectionName, keyName);
     const QByteArray eol = lineEndOf(data);
@@ -263,12 +249,13 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
         out = data.left(line.next);
         if (line.next == line.end)
             out += eol;
-        out += encode(keyName) + '=' + valueBytes + eol + data.mid(line.next);
+        out += EncodeUtf8Kept(keyName) + '=' + valueBytes + eol + data.mid(line.next);
     } else {
         out = data;
         if (!lines.isEmpty() && lines.back().next == lines.back().end)
             out += eol;
-        out += '[' + encode(sectionName) + ']' + eol + encode(keyName) + '=' + valueBytes + eol;
+        out +=
+            '[' + EncodeUtf8Kept(sectionName) + ']' + eol + EncodeUtf8Kept(keyName) + '=' + valueBytes + eol;
     }
     // Bytes that are not UTF-8 read back exactly only from a file marked UTF-8.
     if (HoldsRawBytes(value) && !out.startsWith(Utf8Mark))

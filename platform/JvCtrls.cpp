@@ -352,9 +352,7 @@ void TJvDirectoryEdit::SetText(const String& text) {
 void TJvDirectoryEdit::Browse() {
     TFolderDialog picker(window(), dialogText_);
     picker.SelectFolder(Text());
-    Application->RegisterModal(&picker);
-    const bool chosen = picker.exec() == QDialog::Accepted && !Application->Terminated();
-    Application->UnregisterModal(&picker);
+    const bool chosen = Application->ExecModal(picker) == QDialog::Accepted && !Application->Terminated();
     if (chosen && !picker.SelectedFolder().isEmpty())
         SetText(picker.SelectedFolder());
 }

@@ -65,6 +65,19 @@ int validSequenceLength(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Returns the index of the first surrogate at or after from that is not half of a pair, or the text's size.
+qsizetype nextLoneSurrogate(QStringView text, qsizetype from) {
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return i;
+    }
+    return text.size();
+}
+
 // Valid UTF-8 as text; a byte-order mark is a character like any other (QString::fromUtf8 would drop it).
 String validUtf8Text(QByteArrayView bytes) {
     QStringDecoder utf8(QStringConverter::Utf8,
@@ -154,30 +167,14 @@ String DecodeUtf8Exact(QByteArrayView bytes) {
 }
 
 bool HoldsRawBytes(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!text[i].isSurrogate())
-            continue;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else
-            return true;
-    }
-    return false;
+    return nextLoneSurrogate(text, 0) < text.size();
 }
 
 bool EncodeUtf8Exact(QStringView text, QByteArray& bytes) {
     bytes.clear();
-    const qsizetype n = text.size();
     qsizetype done = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        const char16_t u = c.unicode();
+    for (qsizetype i = nextLoneSurrogate(text, 0); i < text.size(); i = nextLoneSurrogate(text, i + 1)) {
+        const char16_t u = text[i].unicode();
         if (u < kFirstKeptByte || u > kFirstKeptByte + 0x7F)
             return false;
         bytes += text.sliced(done, i - done).toUtf8();
@@ -188,34 +185,37 @@ bool EncodeUtf8Exact(QStringView text, QByteArray& bytes) {
     return true;
 }
 
+QByteArray EncodeUtf8Kept(QStringView text) {
+    QByteArray bytes;
+    return EncodeUtf8Exact(text, bytes) ? bytes : text.toUtf8();
+}
+
 String DisplayText(const String& text) {
-    if (!HoldsRawBytes(text))
+    qsizetype i = nextLoneSurrogate(text, 0);
+    if (i == text.size())
         return text;
     String shown = text;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown[i];
-        if (c.isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            shown[i] = QChar::ReplacementCharacter;
-    }
+    for (; i < shown.size(); i = nextLoneSurrogate(shown, i + 1))
+        shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
 
+QByteArray AbsolutePath(const QByteArray& path) {
+    if (path.startsWith('/'))
+        return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return path;
+    const QByteArray absolute = WithoutDotLevels(QByteArray(cwd) + '/' + path);
+    std::free(cwd);
+    return absolute;
+}
+
 void SetCommandLine(int argc, const char* const* argv) {
-    QByteArray workingFolder;
-    if (char* cwd = ::getcwd(nullptr, 0)) {
-        workingFolder = cwd;
-        std::free(cwd);
-    }
     QStringList params;
-    for (int i = 1; i < argc; ++i) {
-        QByteArray arg(argv[i]);
-        // A path given from a terminal names a file of the folder the user stood in.
-        if (!arg.startsWith('/') && !workingFolder.isEmpty())
-            arg = WithoutDotLevels(workingFolder + '/' + arg);
-        params.append(DecodeUtf8Exact(arg));
-    }
+    // A path given from a terminal names a file of the folder the user stood in.
+    for (int i = 1; i < argc; ++i)
+        params.append(DecodeUtf8Exact(AbsolutePath(argv[i])));
     realParams() = params;
 }
 

@@ -70,6 +70,9 @@ bool HoldsLineBreak(QStringView text);
 /// Removes "." levels and doubled "/" from an absolute path of bytes; ".." stays, since a link may lie
 /// before it. Returns the new path, ending with "/" when the path did.
 QByteArray WithoutDotLevels(const QByteArray& path);
+/// Makes a relative path of bytes absolute against the working folder, then WithoutDotLevels. Returns an
+/// absolute path as it is, and a relative one unchanged when the working folder cannot be read.
+QByteArray AbsolutePath(const QByteArray& path);
 
 /// Decodes bytes as UTF-8, keeping every byte that is not part of a valid UTF-8 sequence as the lone
 /// surrogate U+DC80 + (byte - 0x80), so that a file name that is not UTF-8 keeps its exact bytes. Returns
@@ -78,6 +81,9 @@ String DecodeUtf8Exact(QByteArrayView bytes);
 /// Encodes text as UTF-8, turning the lone surrogates U+DC80 to U+DCFF back into their bytes. Returns
 /// false, leaving bytes unspecified, for any other lone surrogate (a text no file name can hold).
 bool EncodeUtf8Exact(QStringView text, QByteArray& bytes);
+/// Returns the exact bytes of a text made by DecodeUtf8Exact; a text that no bytes stand for comes out as
+/// QString::toUtf8 writes it (for the contents of text files, never for a path).
+QByteArray EncodeUtf8Kept(QStringView text);
 /// Tests whether the text holds bytes kept by DecodeUtf8Exact (or any lone surrogate).
 bool HoldsRawBytes(QStringView text);
 /// Returns the text as the screen can show it: each kept byte and lone surrogate becomes U+FFFD.
