@@ -150,8 +150,7 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
     for (const QString& line : lines)
         space += encoder.requiredSpace(line.size()) + encoder.requiredSpace(lineEnd.size());
     QByteArray bytes(space, Qt::Uninitialized);
-    std::memcpy(bytes.data(), mark.constData(), size_t(mark.size()));
-    char* out = bytes.data() + mark.size();
+    char* out = std::copy(mark.begin(), mark.end(), bytes.data());
     for (const QString& line : lines) {
         out = encoder.appendToBuffer(out, line);
         out = encoder.appendToBuffer(out, lineEnd);
