@@ -32,29 +32,6 @@ QString decodeUnicode(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-QString decodeText(const QByteArray& bytes, TTextEncoding& encoding) {
-    // A file marked UTF-8 is UTF-8 by its own word: a byte that is not (a folder name from an older disk)
-    // is kept as it is.
-    if (bytes.startsWith(Utf8Mark)) {
-        encoding = TTextEncoding::UTF8;
-        return DecodeUtf8Exact(QByteArrayView(bytes).sliced(Utf8Mark.size()));
-    }
-    if (bytes.startsWith(Utf16LEMark) || bytes.startsWith(Utf16BEMark)) {
-        const bool little = bytes.startsWith(Utf16LEMark);
-        encoding = little ? TTextEncoding::UTF16LE : TTextEncoding::UTF16BE;
-        // A last odd byte holds no whole character.
-        const qsizetype units = (bytes.size() - 2) / 2;
-        return decodeUnicode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QByteArrayView(bytes).sliced(2, units * 2));
-    }
-    encoding = TTextEncoding::Default;
-    QByteArrayView view(bytes);
-    // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
-    if (const qsizetype nul = view.indexOf('\0'); nul >= 0)
-        view.truncate(nul);
-    return DecodeUtf8OrWindows1252(view);
-}
-
 QStringList splitLines(QStringView text) {
     QStringList lines;
     const QChar* p = text.data();
@@ -82,12 +59,33 @@ void sortEntries(QStringList& items) {
                      [](const String& a, const String& b) { return ListCompare(a, b) < 0; });
 }
 
-// The UTF-8 file, marked, each entry with its exact bytes (a text no bytes stand for is written as UTF-8
-// writes it).
-QByteArray encodeExactUtf8Lines(const QStringList& lines) {
-    QByteArray bytes = Utf8Mark.toByteArray();
-    for (const QString& text : lines)
-        bytes += EncodeUtf8Kept(text) + "\r\n";
+// Encodes each piece followed by ending, after the encoding's mark, straight into one buffer sized for the
+// worst case, with no joined copy. A piece holding bytes that are not UTF-8 (a path) comes back exactly only
+// from a file marked UTF-8: such a text is written so, with each piece's exact bytes.
+QByteArray encodePieces(const QStringList& pieces, QStringView ending, TTextEncoding encoding) {
+    if (std::any_of(pieces.begin(), pieces.end(),
+                    [](const QString& piece) { return HoldsRawBytes(piece); })) {
+        QByteArray bytes = Utf8Mark.toByteArray();
+        const QByteArray end = ending.toUtf8();
+        for (const QString& piece : pieces)
+            bytes += EncodeUtf8Kept(piece) + end;
+        return bytes;
+    }
+    const QByteArrayView mark = MarkOf(encoding);
+    const QStringConverter::Encoding code = encoding == TTextEncoding::UTF16LE   ? QStringConverter::Utf16LE
+                                            : encoding == TTextEncoding::UTF16BE ? QStringConverter::Utf16BE
+                                                                                 : QStringConverter::Utf8;
+    QStringEncoder encoder(code, QStringEncoder::Flag::Stateless);
+    qsizetype space = mark.size();
+    for (const QString& piece : pieces)
+        space += encoder.requiredSpace(piece.size()) + encoder.requiredSpace(ending.size());
+    QByteArray bytes(space, Qt::Uninitialized);
+    char* out = std::copy(mark.begin(), mark.end(), bytes.data());
+    for (const QString& piece : pieces) {
+        out = encoder.appendToBuffer(out, piece);
+        out = encoder.appendToBuffer(out, ending);
+    }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -122,9 +120,51 @@ String DecodeUtf8OrWindows1252(QByteArrayView bytes) {
     return utf8.hasError() ? DecodeWindows1252(bytes.toByteArray()) : text;
 }
 
+TTextEncoding MarkedEncoding(QByteArrayView bytes) {
+    return bytes.startsWith(Utf8Mark)      ? TTextEncoding::UTF8
+           : bytes.startsWith(Utf16LEMark) ? TTextEncoding::UTF16LE
+           : bytes.startsWith(Utf16BEMark) ? TTextEncoding::UTF16BE
+                                           : TTextEncoding::Default;
+}
+
+QByteArrayView MarkOf(TTextEncoding encoding) {
+    return encoding == TTextEncoding::UTF8      ? Utf8Mark
+           : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
+           : encoding == TTextEncoding::UTF16BE ? Utf16BEMark
+                                                : QByteArrayView();
+}
+
+String DecodeText(const QByteArray& bytes, TTextEncoding& encoding) {
+    encoding = MarkedEncoding(bytes);
+    switch (encoding) {
+    case TTextEncoding::UTF8:
+        // UTF-8 by the file's own word: a byte that is not (a folder name from an older disk) is kept.
+        return DecodeUtf8Exact(QByteArrayView(bytes).sliced(Utf8Mark.size()));
+    case TTextEncoding::UTF16LE:
+    case TTextEncoding::UTF16BE: {
+        // A last odd byte holds no whole character.
+        const qsizetype units = (bytes.size() - 2) / 2;
+        return decodeUnicode(encoding == TTextEncoding::UTF16LE ? QStringConverter::Utf16LE
+                                                                : QStringConverter::Utf16BE,
+                             QByteArrayView(bytes).sliced(2, units * 2));
+    }
+    case TTextEncoding::Default:
+        break;
+    }
+    QByteArrayView view(bytes);
+    // Bytes after a NUL are never text, so they must not decide between UTF-8 and Windows-1252.
+    if (const qsizetype nul = view.indexOf('\0'); nul >= 0)
+        view.truncate(nul);
+    return DecodeUtf8OrWindows1252(view);
+}
+
+QByteArray EncodeText(const String& text, TTextEncoding encoding) {
+    return encodePieces(QStringList{text}, QStringView(), encoding);
+}
+
 TLinesText DecodeLines(const QByteArray& bytes) {
     TLinesText result;
-    QString text = decodeText(bytes, result.encoding);
+    QString text = DecodeText(bytes, result.encoding);
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text.truncate(nul);
@@ -133,30 +173,7 @@ TLinesText DecodeLines(const QByteArray& bytes) {
 }
 
 QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
-    // An entry holding bytes that are not UTF-8 (a path) comes back exactly only from a file marked UTF-8.
-    if (std::any_of(lines.begin(), lines.end(), [](const QString& line) { return HoldsRawBytes(line); }))
-        return encodeExactUtf8Lines(lines);
-    const QByteArrayView mark = encoding == TTextEncoding::UTF8      ? Utf8Mark
-                                : encoding == TTextEncoding::UTF16LE ? Utf16LEMark
-                                : encoding == TTextEncoding::UTF16BE ? Utf16BEMark
-                                                                     : QByteArrayView();
-    const QStringConverter::Encoding code = encoding == TTextEncoding::UTF16LE   ? QStringConverter::Utf16LE
-                                            : encoding == TTextEncoding::UTF16BE ? QStringConverter::Utf16BE
-                                                                                 : QStringConverter::Utf8;
-    QStringEncoder encoder(code, QStringEncoder::Flag::Stateless);
-    const QStringView lineEnd = u"\r\n";
-    // Every entry is encoded straight into one buffer sized for the worst case, with no joined copy.
-    qsizetype space = mark.size();
-    for (const QString& line : lines)
-        space += encoder.requiredSpace(line.size()) + encoder.requiredSpace(lineEnd.size());
-    QByteArray bytes(space, Qt::Uninitialized);
-    char* out = std::copy(mark.begin(), mark.end(), bytes.data());
-    for (const QString& line : lines) {
-        out = encoder.appendToBuffer(out, line);
-        out = encoder.appendToBuffer(out, lineEnd);
-    }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
+    return encodePieces(lines, u"\r\n", encoding);
 }
 
 TLinesText ReadLinesFromFile(const String& fileName) {

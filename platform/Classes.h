@@ -26,9 +26,21 @@ String DecodeWindows1252(const QByteArray& bytes);
 /// Decodes text with no mark: UTF-8 when it is valid UTF-8 (a byte-order mark inside is a character), else
 /// Windows-1252, as a file brought from Windows. Returns the text.
 String DecodeUtf8OrWindows1252(QByteArrayView bytes);
-/// Decodes a text file's bytes (mark, else UTF-8, else Windows-1252) and cuts them into lines. Returns both.
+/// Returns the encoding that the byte-order mark at the start of the bytes names; Default without one.
+TTextEncoding MarkedEncoding(QByteArrayView bytes);
+/// Returns the byte-order mark of an encoding; none for Default.
+QByteArrayView MarkOf(TTextEncoding encoding);
+/// Decodes a text file's bytes: by its mark (UTF-8 keeping bytes that are not, UTF-16 in either order), else
+/// UTF-8, else Windows-1252, judged on the bytes before a first NUL. Returns the text, the mark left out;
+/// encoding receives what was found.
+String DecodeText(const QByteArray& bytes, TTextEncoding& encoding);
+/// Encodes a text after the encoding's mark (Default: UTF-8 without one); a text holding bytes that are not
+/// UTF-8 is written marked UTF-8 with those exact bytes, the one form that carries them. Returns the bytes.
+QByteArray EncodeText(const String& text, TTextEncoding encoding);
+/// Decodes a text file's bytes (DecodeText), up to a first NUL, and cuts them into lines. Returns both.
 TLinesText DecodeLines(const QByteArray& bytes);
-/// Encodes the entries, each followed by CR LF, after the encoding's mark. Returns the file's bytes.
+/// Encodes the entries, each followed by CR LF, after the encoding's mark (as EncodeText does). Returns the
+/// file's bytes.
 QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding);
 
 /// Reads and decodes a whole file. Returns its lines and encoding; raises EFOpenError when it cannot be read.

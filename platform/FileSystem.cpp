@@ -230,21 +230,15 @@ int ReadWholeFileNative(const QByteArray& path, QByteArray& bytes) {
     return error;
 }
 
-// Creates a new, empty file beside target: in its folder, so that the rename putting it in place never
-// crosses volumes, with the given permission bits (less the umask). Its name goes to temp. Returns the
-// descriptor, or -1 with errno set.
-int CreateFileBeside(const QByteArray& target, QByteArray& temp, mode_t mode) {
+bool unnamedFilesAllowed = true;
+
+// A name beside target, in its folder so that putting the file in place never crosses volumes: hidden,
+// random, recognisably temporary.
+QByteArray hiddenNameBeside(const QByteArray& target) {
     const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
     const QByteArray name = target.mid(folder.size()).left(100);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
-               ".tmp";
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    return folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 16) +
+           ".tmp";
 }
 
 enum class Placing { Replace, OnlyWhereNothingIs };
@@ -265,21 +259,116 @@ int RenameInto(const QByteArray& from, const QByteArray& to, Placing placing) {
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// Closes the file written beside target (a network file system may report its error only then) and renames it
-// into place; after any failure, the earlier one included, removes it. Returns 0, or the error number.
-int PutInPlace(int fd, const QByteArray& temp, const QByteArray& target, int error,
-               Placing placing = Placing::Replace) {
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0)
-        error = RenameInto(temp, target, placing);
-    if (error != 0)
-        ::unlink(temp.constData());
-    return error;
+// A file being written for target. Where the file system has them it is unnamed (O_TMPFILE) until it is
+// complete, so a kill leaves nothing under any name; elsewhere it has a hidden name beside target, removed
+// after a failure.
+class FileBeingWritten final {
+  public:
+    // Opens the new, empty file with the given permission bits (less the umask).
+    FileBeingWritten(const QByteArray& target, mode_t mode) : target_(target) {
+        if (unnamedFilesAllowed) {
+            const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+            fd_ = ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            // Without /proc an unnamed file could not be given a name: write a named one.
+            if (fd_ >= 0 && ::access(procPath().constData(), F_OK) == 0)
+                return;
+            if (fd_ >= 0)
+                ::close(std::exchange(fd_, -1));
+        }
+        // File systems without unnamed files (EOPNOTSUPP, EISDIR from older kernels): a hidden name.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temp_ = hiddenNameBeside(target);
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0 || errno != EEXIST)
+                break;
+        }
+        error_ = fd_ < 0 ? errno : 0;
+        if (fd_ < 0)
+            temp_.clear();
+    }
+    ~FileBeingWritten() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!temp_.isEmpty())
+            ::unlink(temp_.constData());
+    }
+    FileBeingWritten(const FileBeingWritten&) = delete;
+    FileBeingWritten& operator=(const FileBeingWritten&) = delete;
+
+    // The descriptor, or -1 when it could not be opened.
+    int get() const { return fd_; }
+    // The reason it could not be opened.
+    int openError() const { return error_; }
+
+    // Closes the file and, unless an earlier step failed (error), gives it the target's name: over a file
+    // there, or asked so only where nothing is (a file appearing there meanwhile is never replaced). After
+    // any failure nothing of it stays. Returns 0, or the error number.
+    int PutInPlace(Placing placing, int error) {
+        if (temp_.isEmpty())
+            return putUnnamedInPlace(placing, error);
+        // A network file system may report a write error only at the close.
+        if (::close(std::exchange(fd_, -1)) != 0 && error == 0)
+            error = errno;
+        if (error == 0)
+            error = RenameInto(temp_, target_, placing);
+        if (error == 0)
+            temp_.clear();
+        return error;
+    }
+
+  private:
+    QByteArray procPath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
+
+    // Names the unnamed file; through /proc, which unlike AT_EMPTY_PATH needs no privilege.
+    int linkAs(const QByteArray& name) const {
+        return ::linkat(AT_FDCWD, procPath().constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
+                   ? 0
+                   : errno;
+    }
+
+    int putUnnamedInPlace(Placing placing, int error) {
+        // A name is given only where none is taken: the target's own when it is free; to replace a file, a
+        // hidden one renamed over it at once (the one moment a kill can leave a name behind).
+        if (error == 0) {
+            error = linkAs(target_);
+            if (error == EEXIST && placing == Placing::Replace)
+                error = renameOverTarget();
+        }
+        ::close(std::exchange(fd_, -1));
+        return error;
+    }
+
+    int renameOverTarget() const {
+        QByteArray hidden = hiddenNameBeside(target_);
+        int error = linkAs(hidden);
+        for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt)
+            error = linkAs(hidden = hiddenNameBeside(target_));
+        if (error == 0 && ::rename(hidden.constData(), target_.constData()) != 0) {
+            error = errno;
+            ::unlink(hidden.constData());
+        }
+        return error;
+    }
+
+    QByteArray target_;
+    QByteArray temp_; // the hidden name, while the file has one and is not in place
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// The replacement keeps the owner, group and permission bits of the file it replaces, as far as the writer
+// may set them (root all of them, a user a group among their own), as a write in place would.
+void KeepOwnerAndMode(int fd, const struct stat& replaced) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
+        ::fchown(fd, uid_t(-1), replaced.st_gid) != 0) {
+        // Not a group of the writer's: the file is theirs, as any file they create.
+    }
+    // After the owner, which clears set-id bits.
+    ::fchmod(fd, replaced.st_mode & 07777);
 }
 
-// Writes a new file beside the target and renames it over, so a failure at any point leaves the earlier
-// content. Returns 0 on success, else the system's error number.
+// Writes the new content unnamed (or beside the file) and renames it over, so a failure at any point leaves
+// the earlier content. Returns 0 on success, else the system's error number.
 int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     QByteArray target = path;
     struct stat st {};
@@ -297,19 +386,16 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     if (exists && IsWriteProtected(target, st))
         return EACCES;
 
-    QByteArray temp;
-    const int fd = CreateFileBeside(target, temp, 0666);
-    if (fd < 0)
-        return errno;
-    if (exists) {
-        // The replacement keeps the permissions of the file it replaces.
-        ::fchmod(fd, st.st_mode & 07777);
-    }
-    int error = WriteAll(fd, bytes.constData(), size_t(bytes.size())) ? 0 : errno;
+    FileBeingWritten file(target, 0666);
+    if (file.get() < 0)
+        return file.openError();
+    if (exists)
+        KeepOwnerAndMode(file.get(), st);
+    int error = WriteAll(file.get(), bytes.constData(), size_t(bytes.size())) ? 0 : errno;
     // The data reaches the disk before the rename, so a crash never leaves an empty file in place.
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(file.get()) != 0)
         error = errno;
-    return PutInPlace(fd, temp, target, error);
+    return file.PutInPlace(Placing::Replace, error);
 }
 
 // Moves one entry to the trash of its volume, with its .trashinfo. Returns false, and it stays, when no
@@ -383,9 +469,8 @@ bool CopyFileReplace(const String& source, const String& dest) {
             return false;
     }
 
-    QByteArray temp;
     // Private until it holds the source's own permission bits.
-    FileDescriptor out(CreateFileBeside(nativeDest, temp, 0600));
+    FileBeingWritten out(nativeDest, 0600);
     if (out.get() < 0)
         return false;
     int error = CopyContents(in.get(), out.get()) && CopyAttributes(out.get(), sourceStat)
@@ -394,7 +479,7 @@ bool CopyFileReplace(const String& source, const String& dest) {
     // The file a complete copy replaces goes to the trash, never to nothing; where it cannot, it stays.
     if (error == 0 && destExists && !TrashNative(nativeDest))
         error = EACCES;
-    return PutInPlace(out.release(), temp, nativeDest, error, Placing::OnlyWhereNothingIs) == 0;
+    return out.PutInPlace(Placing::OnlyWhereNothingIs, error) == 0;
 }
 
 bool MoveFileToTrash(const String& path) {
@@ -438,6 +523,10 @@ int ReadWholeFile(const String& path, QByteArray& bytes) {
 int ReplaceFileWhole(const String& path, const QByteArray& bytes) {
     QByteArray native;
     return ToNativePath(path, native) ? ReplaceFileWholeNative(native, bytes) : EINVAL;
+}
+
+void SetUnnamedFilesForTesting(bool allowed) {
+    unnamedFilesAllowed = allowed;
 }
 
 bool ListFolders(const String& folder, QStringList& names) {

@@ -20,8 +20,9 @@ bool FileExists(const String& path);
 /// (folders made before it stay). Returns true when the whole path is a folder at the end.
 bool ForceDirectories(const String& path);
 
-/// Copies a regular file to dest: the bytes, the permission bits and the times. The copy is written beside
-/// the destination and put in place only once complete; a file already at dest goes to the trash first.
+/// Copies a regular file to dest: the bytes, the permission bits and the times. The copy is written unnamed
+/// where the file system allows (else under a hidden name beside dest) and put in place only once complete,
+/// only where no file is; a file already at dest goes to the trash first.
 /// Returns false, leaving the source, any existing destination and no partial file, for a source that is not
 /// a regular file (refused without waiting on it), a destination that is the source itself, a folder or
 /// write-protected, a replaced file that no trash takes, and any failure of the copy.
@@ -42,10 +43,15 @@ String DesktopFolder();
 /// Reads a whole regular file into bytes (a folder, pipe or device is refused). Returns 0, or the system's
 /// error number.
 int ReadWholeFile(const String& path, QByteArray& bytes);
-/// Replaces a file whole: the bytes go to a new file beside it, reach the disk, then take its place with its
-/// permission bits (through a symbolic link, the file it names). A failure, and a write-protected file
-/// (EACCES), leave the earlier content. Returns 0, or the system's error number.
+/// Replaces a file whole: the bytes go to a new file, unnamed where the file system allows (else beside it),
+/// reach the disk, then take its place with its owner, group and permission bits as far as the writer may
+/// set them (through a symbolic link, the file it names). A failure, and a write-protected file (EACCES),
+/// leave the earlier content. Returns 0, or the system's error number.
 int ReplaceFileWhole(const String& path, const QByteArray& bytes);
+
+/// Writes files under a hidden name beside their target, as on a file system without unnamed files (false),
+/// or unnamed where allowed (true, the default); for tests.
+void SetUnnamedFilesForTesting(bool allowed);
 
 /// Lists the names of the folders inside a folder (links to folders too), with their exact bytes
 /// (DecodeUtf8Exact), in no particular order; "." and ".." are left out. Returns false when the folder

@@ -12,12 +12,38 @@ namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
-// A piece of the file's data. A file marked UTF-8 is UTF-8 by its own word, and a byte that is not (a place
-// whose name is not UTF-8) is kept exactly; in an unmarked file, such a piece was brought from Windows and
-// holds Windows-1252 text: read that rather than lose it.
-String decode(const QByteArray& data, qsizetype from, qsizetype to) {
-    const QByteArrayView bytes(data.constData() + from, to - from);
-    return data.startsWith(Utf8Mark) ? DecodeUtf8Exact(bytes) : DecodeUtf8OrWindows1252(bytes);
+// The file's text as UTF-8 bytes, its mark left out, and the encoding the file is kept in. A UTF-16 file is
+// read and written through the lists' decoder and encoder and edited here as UTF-8.
+struct IniText {
+    QByteArray body;
+    TTextEncoding encoding = TTextEncoding::Default;
+};
+
+IniText fromFile(const QByteArray& data) {
+    IniText text;
+    text.encoding = MarkedEncoding(data);
+    if (text.encoding == TTextEncoding::UTF16LE || text.encoding == TTextEncoding::UTF16BE)
+        text.body = EncodeUtf8Kept(DecodeText(data, text.encoding));
+    else
+        text.body = data.sliced(MarkOf(text.encoding).size());
+    return text;
+}
+
+QByteArray toFile(const IniText& text) {
+    if (text.encoding == TTextEncoding::Default)
+        return text.body;
+    if (text.encoding == TTextEncoding::UTF8)
+        return MarkOf(text.encoding).toByteArray() + text.body;
+    // A byte that is not UTF-8 (a place's name) has no UTF-16 form: EncodeText keeps it in marked UTF-8.
+    return EncodeText(DecodeUtf8Exact(text.body), text.encoding);
+}
+
+// A piece of the file's text. A marked file is Unicode by its own word, and a byte that is not (a place whose
+// name is not UTF-8) is kept exactly; in an unmarked file, such a piece was brought from Windows and holds
+// Windows-1252 text: read that rather than lose it.
+String decode(const IniText& text, qsizetype from, qsizetype to) {
+    const QByteArrayView bytes(text.body.constData() + from, to - from);
+    return text.encoding == TTextEncoding::Default ? DecodeUtf8OrWindows1252(bytes) : DecodeUtf8Exact(bytes);
 }
 
 bool isBlank(char c) {
@@ -91,12 +117,12 @@ void classify(const char* p, Line& line) {
     line.nameEnd = nameEnd;
 }
 
-// Lines end at LF, CR LF or a lone CR; a UTF-8 byte-order mark before the first line is skipped.
+// Lines end at LF, CR LF or a lone CR.
 QList<Line> parse(const QByteArray& data) {
     QList<Line> lines;
     const char* p = data.constData();
     const qsizetype n = data.size();
-    qsizetype pos = data.startsWith(Utf8Mark) ? Utf8Mark.size() : 0;
+    qsizetype pos = 0;
     while (pos < n) {
         Line line;
         line.start = pos;
@@ -118,9 +144,9 @@ struct Location {
 };
 
 // Sections of the same name read as one, in file order: the first occurrence of the key wins.
-Location locate(const QByteArray& data, const QList<Line>& lines, const String& section, const String& key) {
+Location locate(const IniText& text, const QList<Line>& lines, const String& section, const String& key) {
     Location at;
-    auto name = [&data](const Line& l) { return decode(data, l.nameStart, l.nameEnd); };
+    auto name = [&text](const Line& l) { return decode(text, l.nameStart, l.nameEnd); };
     bool inSection = false, inFirst = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
@@ -184,20 +210,55 @@ QByteArray lineEndOf(const QByteArray& data) {
     throw EIniFileException(QStringLiteral("Impossible d'écrire dans ") + fileName);
 }
 
+// Replaces the file with the text, in the encoding it is kept in.
+void store(const String& fileName, const IniText& text) {
+    if (ReplaceFileWhole(fileName, toFile(text)) != 0)
+        writeFailed(fileName);
+}
+
 // Removes every line of the key, so that a reader gets its default.
-void removeKey(const String& fileName, QByteArray data, const String& section, const String& key) {
+void removeKey(const String& fileName, IniText text, const String& section, const String& key) {
     bool removed = false;
     // Sections of the same name read as one: a later occurrence of the key would show through.
     for (;;) {
-        const QList<Line> lines = parse(data);
-        const Location at = locate(data, lines, section, key);
+        const QList<Line> lines = parse(text.body);
+        const Location at = locate(text, lines, section, key);
         if (at.keyLine < 0)
             break;
-        data.remove(lines[at.keyLine].start, lines[at.keyLine].next - lines[at.keyLine].start);
+        text.body.remove(lines[at.keyLine].start, lines[at.keyLine].next - lines[at.keyLine].start);
         removed = true;
     }
-    if (removed && ReplaceFileWhole(fileName, data) != 0)
-        writeFailed(fileName);
+    if (removed)
+        store(fileName, text);
+}
+
+// The piece's bytes, as UTF-8 when an unmarked file read them as Windows-1252.
+QByteArray asUtf8(const QByteArray& body, qsizetype from, qsizetype to) {
+    const QByteArrayView piece(body.constData() + from, to - from);
+    return piece.isValidUtf8() ? piece.toByteArray() : EncodeUtf8Kept(DecodeUtf8OrWindows1252(piece));
+}
+
+// Marks an unmarked file UTF-8 without changing how any name or value reads: each piece that read as
+// Windows-1252 is re-encoded.
+void markUtf8(IniText& text) {
+    QByteArray marked;
+    marked.reserve(text.body.size() + text.body.size() / 8);
+    for (const Line& line : parse(text.body)) {
+        // A name and a value are pieces of their own; what lies around them is read with neither.
+        const bool named = line.kind != Kind::Other;
+        const qsizetype cuts[] = {named ? line.nameStart : line.start, named ? line.nameEnd : line.start,
+                                  line.kind == Kind::Key ? line.equals + 1
+                                  : named                ? line.nameEnd
+                                                         : line.start};
+        qsizetype from = line.start;
+        for (const qsizetype cut : cuts) {
+            marked += asUtf8(text.body, from, cut);
+            from = cut;
+        }
+        marked += asUtf8(text.body, from, line.end) + text.body.sliced(line.end, line.next - line.end);
+    }
+    text.body = marked;
+    text.encoding = TTextEncoding::UTF8;
 }
 
 } // namespace
@@ -205,11 +266,12 @@ void removeKey(const String& fileName, QByteArray data, const String& section, c
 String TIniFile::ReadString(const String& section, const String& key, const String& defaultValue) const {
     QByteArray data;
     if (readWhole(fileName_, data) == FileState::Read) {
-        const QList<Line> lines = parse(data);
-        const Location at = locate(data, lines, cleanName(section), cleanName(key));
+        const IniText text = fromFile(data);
+        const QList<Line> lines = parse(text.body);
+        const Location at = locate(text, lines, cleanName(section), cleanName(key));
         if (at.keyLine >= 0) {
             const Line& line = lines[at.keyLine];
-            return capped(decode(data, line.equals + 1, line.end));
+            return capped(decode(text, line.equals + 1, line.end));
         }
     }
     return capped(defaultValue);
@@ -229,39 +291,42 @@ void TIniFile::WriteString(const String& section, const String& key, const Strin
     // An unreadable file is left alone: replacing it would lose every other key.
     if (fileName_.isEmpty() || readWhole(fileName_, data) == FileState::Unreadable)
         writeFailed(fileName_);
+    IniText text = fromFile(data);
 
     const String sectionName = cleanName(section), keyName = cleanName(key);
     if (HoldsLineBreak(value)) {
-        removeKey(fileName_, data, sectionName, keyName);
+        removeKey(fileName_, text, sectionName, keyName);
         return;
     }
+    // Bytes that are not UTF-8 read back exactly only from a marked file.
+    if (text.encoding == TTextEncoding::Default &&
+        (HoldsRawBytes(value) || HoldsRawBytes(sectionName) || HoldsRawBytes(keyName)))
+        markUtf8(text);
     const QByteArray valueBytes = EncodeUtf8Kept(value);
-    const QList<Line> lines = parse(data);
-    const Location at = locate(data, lines, sectionName, keyName);
-    const QByteArray eol = lineEndOf(data);
+    const QByteArray& body = text.body;
+    const QList<Line> lines = parse(body);
+    const Location at = locate(text, lines, sectionName, keyName);
+    const QByteArray eol = lineEndOf(body);
 
     QByteArray out;
     if (at.keyLine >= 0) {
         const Line& line = lines[at.keyLine];
-        out = data.left(line.equals + 1) + valueBytes + data.mid(line.end);
+        out = body.left(line.equals + 1) + valueBytes + body.mid(line.end);
     } else if (at.insertAfter >= 0) {
         const Line& line = lines[at.insertAfter];
-        out = data.left(line.next);
+        out = body.left(line.next);
         if (line.next == line.end)
             out += eol;
-        out += EncodeUtf8Kept(keyName) + '=' + valueBytes + eol + data.mid(line.next);
+        out += EncodeUtf8Kept(keyName) + '=' + valueBytes + eol + body.mid(line.next);
     } else {
-        out = data;
+        out = body;
         if (!lines.isEmpty() && lines.back().next == lines.back().end)
             out += eol;
         out +=
             '[' + EncodeUtf8Kept(sectionName) + ']' + eol + EncodeUtf8Kept(keyName) + '=' + valueBytes + eol;
     }
-    // Bytes that are not UTF-8 read back exactly only from a file marked UTF-8.
-    if (HoldsRawBytes(value) && !out.startsWith(Utf8Mark))
-        out.prepend(Utf8Mark);
-    if (ReplaceFileWhole(fileName_, out) != 0)
-        writeFailed(fileName_);
+    text.body = out;
+    store(fileName_, text);
 }
 
 void TIniFile::WriteBool(const String& section, const String& key, bool value) {

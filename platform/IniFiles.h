@@ -4,7 +4,9 @@
 #include "platform/SysUtils.h"
 
 /// An INI file named at creation. Creating it touches no file; every read and write goes to the file.
-/// Lines are UTF-8; a piece whose bytes are not valid UTF-8 is read as Windows-1252.
+/// A file with a byte-order mark is read and written in the encoding it names (UTF-8 or UTF-16); in one
+/// without, lines are UTF-8 and a piece whose bytes are not valid UTF-8 is read as Windows-1252. A write
+/// changes how no other name or value reads.
 class TIniFile final {
   public:
     explicit TIniFile(const String& fileName) : fileName_(fileName) {}

@@ -1,15 +1,20 @@
 // The INI store and the integer conversions under it: exact bytes on disk, bad input, failures.
+#include "platform/Classes.h"
 #include "platform/IniFiles.h"
 #include "platform/Numbers.h"
 #include "platform/SysUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <climits>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -243,15 +248,147 @@ TEST_F(IniStore, AWriteProtectedFileRaisesAndKeepsItsContent) {
     EXPECT_EQ(TempHome::read(file), "[OPTIONS]\nFICHIER=GARDE\n");
 }
 
-// A place whose name is not UTF-8 is stored with its bytes under a UTF-8 mark and read back exactly; an
-// unmarked file from Windows still reads as Windows-1252.
-TEST_F(IniStore, APlaceThatIsNotUtf8ComesBackExactly) {
-    const String file = home.write("Pelmora.INI", "[OPTIONS]\nFICHIER=\xc9T\xc9\n");
-    EXPECT_EQ(TIniFile(file).ReadString("OPTIONS", "FICHIER", ""), QStringLiteral("ÉTÉ"));
+// A replaced file keeps its owner and group where the writer may set them (root any, a user a group of
+// their own), and its permission bits in every case, as a write in place would.
+TEST_F(IniStore, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files of other users";
+    struct Case {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t writer;
+        std::vector<gid_t> writerGroups;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"root writes a user's file", 65534, 65534, 0640, 0, {0}, 65534, 65534},
+        {"a user writes a file of a group of theirs", 0, 100, 0664, 65534, {65534, 100}, 65534, 100},
+        {"a user writes a file of another group", 0, 100, 0646, 65534, {65534}, 65534, 65534},
+    };
+    // Others may reach the file and write beside it.
+    ASSERT_EQ(::chmod(NativePath(home.path()).constData(), 0755), 0);
+    const String folder = home.path() + "shared/";
+    QDir().mkpath(folder);
+    ASSERT_EQ(::chmod(NativePath(folder).constData(), 0777), 0);
+    const String shared = folder + "Tri.INI";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.write("shared/Tri.INI", "[S]\nk=v\n");
+        ASSERT_EQ(::chown(NativePath(shared).constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(NativePath(shared).constData(), c.mode), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            bool written = false;
+            try {
+                if (::setgroups(c.writerGroups.size(), c.writerGroups.data()) == 0 &&
+                    ::setgid(c.writerGroups[0]) == 0 && ::setuid(c.writer) == 0) {
+                    TIniFile(shared).WriteString("S", "k", "w");
+                    written = true;
+                }
+            } catch (...) {
+            }
+            _exit(written ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(NativePath(shared).constData(), &st), 0);
+        EXPECT_EQ(TempHome::read(shared), "[S]\nk=w\n");
+        EXPECT_EQ(st.st_uid, c.ownerAfter);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+}
+
+QByteArray utf16(const char16_t* text, TTextEncoding order) {
+    return EncodeText(String::fromUtf16(text), order);
+}
+
+// A place whose name is not UTF-8 is stored with its bytes under a UTF-8 mark and read back exactly; the
+// pieces of a file from Windows are re-encoded in the same write, so they read as they did.
+TEST_F(IniStore, APlaceThatIsNotUtf8ComesBackExactlyAndTheRestReadsAsBefore) {
+    const String file = home.write("Pelmora.INI", "[OPTIONS]\r\nFICHIER=Donn\xe9"
+                                                  "es\r\n[Autre]\r\ncle=\xe9t\xe9\r\n");
     const String place = DecodeUtf8Exact("/home/u/caf\xe9/");
     TIniFile(file).WriteString("OPTIONS", "DOSSIER", place);
-    EXPECT_EQ(TempHome::read(file), "\xEF\xBB\xBF[OPTIONS]\nFICHIER=\xc9T\xc9\nDOSSIER=/home/u/caf\xe9/\n");
+    EXPECT_EQ(TempHome::read(file), "\xEF\xBB\xBF[OPTIONS]\r\nFICHIER=Donn\xc3\xa9"
+                                    "es\r\nDOSSIER=/home/u/caf\xe9/\r\n[Autre]\r\ncle=\xc3\xa9t\xc3\xa9\r\n");
     EXPECT_EQ(TIniFile(file).ReadString("OPTIONS", "DOSSIER", ""), place);
+    EXPECT_EQ(TIniFile(file).ReadString("OPTIONS", "FICHIER", ""), QStringLiteral("Données"));
+    EXPECT_EQ(TIniFile(file).ReadString("Autre", "cle", ""), QStringLiteral("été"));
+}
+
+// Whatever the file's encoding and whatever is written, every other name and value reads as before.
+TEST_F(IniStore, AWriteChangesHowNoOtherKeyReads) {
+    struct File {
+        const char* what;
+        QByteArray bytes;
+    };
+    const File files[] = {
+        {"Windows-1252", "[OPTIONS]\r\nFICHIER=Donn\xe9"
+                         "es\r\n[Autre]\r\ncle=\xe9t\xe9\r\nk\xe9=\x80\r\n; \xe9\r\n"},
+        {"UTF-8 and Windows-1252 pieces",
+         "[Caf\xc3\xa9]\ncl\xc3\xa9=\xe9t\xe9\n[Autre]\ncle=\xc3\xa9t\xc3\xa9"},
+        {"marked UTF-8 with kept bytes",
+         "\xEF\xBB\xBF[OPTIONS]\nDOSSIER=/a/caf\xe9/\n[Autre]\ncle=\xc3\xa9t\xc3\xa9\n"},
+        {"UTF-16 LE",
+         utf16(u"[OPTIONS]\r\nFICHIER=Données\r\n[Autre]\r\ncle=été\r\nké=€\r\n", TTextEncoding::UTF16LE)},
+        {"UTF-16 BE", utf16(u"[Café]\nclé=été\n[OPTIONS]\nDOSSIER=/a/\n", TTextEncoding::UTF16BE)},
+    };
+    struct Write {
+        const char* section;
+        const char* key;
+        String value;
+    };
+    const Write writes[] = {
+        {"OPTIONS", "DOSSIER", DecodeUtf8Exact("/home/u/caf\xe9/")},
+        {"OPTIONS", "FICHIER", QStringLiteral("ÉTÉ")},
+        {"Neuf", "k", QStringLiteral("v")},
+        {"OPTIONS", "FICHIER", QStringLiteral("a\nb")},
+    };
+    const std::pair<const char*, const char*> keys[] = {
+        {"OPTIONS", "FICHIER"}, {"OPTIONS", "DOSSIER"}, {"Autre", "cle"},
+        {"Autre", "ké"},        {"Café", "clé"},        {"Neuf", "k"},
+    };
+    auto readAll = [&] {
+        QStringList values;
+        for (const auto& [section, key] : keys)
+            values << TIniFile(file).ReadString(String::fromUtf8(section), String::fromUtf8(key), "<none>");
+        return values;
+    };
+    for (const File& f : files) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(f.what) + " / " + w.key + "=" + w.value.toStdString());
+            home.write("Tri.INI", f.bytes);
+            QStringList expected = readAll();
+            TIniFile(file).WriteString(w.section, w.key, w.value);
+            for (size_t i = 0; i < std::size(keys); ++i)
+                if (keys[i].first == std::string(w.section) && keys[i].second == std::string(w.key))
+                    expected[qsizetype(i)] = HoldsLineBreak(w.value) ? QStringLiteral("<none>") : w.value;
+            EXPECT_EQ(readAll(), expected);
+        }
+    }
+}
+
+// A UTF-16 file, with its mark, is read as UTF-16 and stays UTF-16 in the same byte order; a place that no
+// UTF-16 text can hold turns it into marked UTF-8, which reads the same.
+TEST_F(IniStore, AUtf16FileIsReadAndWrittenAsUtf16) {
+    for (const TTextEncoding order : {TTextEncoding::UTF16LE, TTextEncoding::UTF16BE}) {
+        home.write("Tri.INI", utf16(u"[OPTIONS]\r\nFICHIER=Données\r\nchk_SAME=0\r\n", order));
+        EXPECT_EQ(read("options", "fichier"), QStringLiteral("Données"));
+        EXPECT_FALSE(TIniFile(file).ReadBool("OPTIONS", "chk_SAME", true));
+        TIniFile(file).WriteString("OPTIONS", "FICHIER", QStringLiteral("Été"));
+        TIniFile(file).WriteBool("Tri", "chk_OPEN", true);
+        EXPECT_EQ(TempHome::read(file),
+                  utf16(u"[OPTIONS]\r\nFICHIER=Été\r\nchk_SAME=0\r\n[Tri]\r\nchk_OPEN=1\r\n", order));
+        TIniFile(file).WriteString("OPTIONS", "DOSSIER", DecodeUtf8Exact("/caf\xe9/"));
+        EXPECT_EQ(TempHome::read(file), "\xEF\xBB\xBF[OPTIONS]\r\nFICHIER=\xc3\x89t\xc3\xa9\r\nchk_SAME=0\r\n"
+                                        "DOSSIER=/caf\xe9/\r\n[Tri]\r\nchk_OPEN=1\r\n");
+    }
 }
 
 } // namespace
