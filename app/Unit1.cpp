@@ -69,19 +69,33 @@ bool MoveOneFile(const String& source, const String& destination) {
 }
 
 // One box for the run names the sources that were copied but stayed where they are, so that no one takes
-// the copies for moves; a long list is cut with a count.
-void ReportSourcesLeft(const QStringList& sources) {
+// the copies for moves; each path once, and a long list cut with a count.
+void ReportSourcesLeft(QStringList sources) {
+    sources.removeDuplicates();
     if (sources.isEmpty())
         return;
     constexpr int kNamesShown = 15;
     String text =
-        QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : ils "
-                       "restent à leur place, à côté de leur copie.\r\n");
+        sources.size() == 1
+            ? QStringLiteral("Ce fichier a été copié mais n'a pas pu être mis à la corbeille : il reste "
+                             "à sa place, à côté de sa copie.\r\n")
+            : QStringLiteral("Ces fichiers ont été copiés mais n'ont pas pu être mis à la corbeille : "
+                             "ils restent à leur place, à côté de leur copie.\r\n");
     for (int i = 0; i < sources.size() && i < kNamesShown; ++i)
         text += QStringLiteral("\r\n") + sources[i];
-    if (sources.size() > kNamesShown)
-        text += QStringLiteral("\r\n... et %1 autre(s)").arg(sources.size() - kNamesShown);
+    const qsizetype more = sources.size() - kNamesShown;
+    if (more > 0)
+        text += more == 1 ? QStringLiteral("\r\n... et 1 autre")
+                          : QStringLiteral("\r\n... et %1 autres").arg(more);
     ShowWarning(text);
+}
+
+// What a history that could not be read at start, and so is not written over, says at a write.
+String historyNotWritten(const String& fileName) {
+    return QStringLiteral(
+               "Le fichier \"%1\" n'a pas pu être lu au démarrage : il garde son contenu, et cette liste "
+               "n'y est pas enregistrée pendant cette session.")
+        .arg(GetAppDir() + fileName);
 }
 
 // Hides the gauge however the loop ends.
@@ -115,16 +129,17 @@ class IndependentSteps {
             }
         }
     }
-    /// Raises the first failure again, if there was one.
-    void RaiseFirst() const {
+    /// Raises the failures again as one error whose text holds each different message once, each ended as
+    /// the box ends a message of its own.
+    void RaiseAll() const {
+        if (failures_.size() > 1) {
+            QStringList ended;
+            for (const String& message : failures_)
+                ended << WithClosingPeriod(message);
+            throw Exception(ended.join(QStringLiteral("\r\n\r\n")));
+        }
         if (first_)
             std::rethrow_exception(first_);
-    }
-    /// Raises the failures again as one error whose text holds each different message once.
-    void RaiseAll() const {
-        if (failures_.size() > 1)
-            throw Exception(failures_.join(QStringLiteral("\r\n\r\n")));
-        RaiseFirst();
     }
 
   private:
@@ -477,7 +492,7 @@ void TForm1::Explorer1Click(TObject*) {
 
 void TForm1::INI_GETExecute(TObject*) {
     // One value that cannot be read costs no other, and a history this run never read is never replaced by
-    // a save; the first failure is reported once every step has run.
+    // a save; one box then names each failure.
     IndependentSteps load;
     load.Run([this] { IniLoadFormPos(this, String()); });
     load.Run([this] { IniLoadFormChecks(this, String()); });
@@ -496,7 +511,7 @@ void TForm1::INI_GETExecute(TObject*) {
     });
     load.Run([this] { loadHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_); });
     load.Run([this] { loadHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_); });
-    load.RaiseFirst();
+    load.RaiseAll();
 }
 
 void TForm1::INI_SAVEExecute(TObject*) {
@@ -525,15 +540,28 @@ void TForm1::loadHistory(TStrings& items, const String& fileName, bool& unread) 
 }
 
 void TForm1::saveHistory(const TStrings& items, const String& fileName, bool unread) const {
-    if (!unread)
-        items.SaveToFile(GetAppDir() + fileName);
+    if (unread)
+        throw Exception(historyNotWritten(fileName));
+    items.SaveToFile(GetAppDir() + fileName);
+}
+
+void TForm1::saveNamesHistory() {
+    // A name is recorded at every OK and every time the focus leaves the box: the first record that the
+    // unread file keeps out is said, and it holds for the rest of the run.
+    if (namesFileUnread_) {
+        if (!namesNotWrittenSaid_)
+            ShowWarning(historyNotWritten(NamesHistoryFile));
+        namesNotWrittenSaid_ = true;
+        return;
+    }
+    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, false);
 }
 
 // ---- History lists ----
 
 void TForm1::AddItemExecute(TObject*) {
     AddToJvCombo(EDIT_DOSSIER, EDIT_DOSSIER->Text(), false, false);
-    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+    saveNamesHistory();
     ShowTrayBalloon(TrayIcon1, EDIT_DOSSIER->Text(), QStringLiteral("Nouveau Dossier Ajouté à la liste!"));
 }
 
@@ -543,7 +571,7 @@ void TForm1::Supprimer1Click(TObject*) {
         EDIT_DOSSIER->DeleteSelected();
         EDIT_DOSSIER->Update();
     }
-    saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_);
+    saveNamesHistory();
 }
 
 void TForm1::chk_TRierDossierClick(TObject*) {

@@ -83,11 +83,14 @@ class TForm1 final : public TForm {
     void takeSelectedCreatedFolder();
     /// Loads a history file when it exists; remembers a file that exists but could not be read.
     void loadHistory(TStrings& items, const String& fileName, bool& unread);
-    /// Writes a history file, unless this run could not read the one on disk.
+    /// Writes a history file; raises, writing nothing, when this run could not read the one on disk.
     void saveHistory(const TStrings& items, const String& fileName, bool unread) const;
+    /// Writes the names' history, or says once in the run that the file this run could not read is kept.
+    void saveNamesHistory();
     // A stored history that this run could not read must not be replaced by the (partial) list.
     bool namesFileUnread_ = false;
     bool foldersFileUnread_ = false;
+    bool namesNotWrittenSaid_ = false;
 };
 
 extern TForm1* Form1;

@@ -129,9 +129,7 @@ void ShowExceptionMessage(const String& message) {
     MessageBoxRequest r;
     r.kind = mtError;
     r.caption = Application->Title();
-    r.text = message;
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        r.text += u'.';
+    r.text = WithClosingPeriod(message);
     r.buttons = {mbOK};
     r.exceptionBox = true;
     show(r);

@@ -127,6 +127,10 @@ String ChangeFileExt(const String& path, const String& ext) {
     return path + ext;
 }
 
+String WithClosingPeriod(const String& message) {
+    return !message.isEmpty() && message.back().unicode() > u'.' ? message + u'.' : message;
+}
+
 bool HoldsLineBreak(QStringView text) {
     return text.contains(u'\r') || text.contains(u'\n');
 }

@@ -65,6 +65,10 @@ String ExtractFileName(const String& path);
 /// Replaces the extension (from the last "." after the last "/", not the text's first character) with ext.
 String ChangeFileExt(const String& path, const String& ext);
 
+/// Returns an error's message as the default exception box ends it: "." added when the code of its last
+/// character is above that of ".".
+String WithClosingPeriod(const String& message);
+
 /// Tests whether the text holds a carriage return or a line feed (a line of a text file cannot hold it).
 bool HoldsLineBreak(QStringView text);
 /// Removes "." levels and doubled "/" from an absolute path of bytes; ".." stays, since a link may lie

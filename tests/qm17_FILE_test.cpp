@@ -1,19 +1,25 @@
 // Copy with replacement, the recycle bin and the desktop folder, on real files in a temporary home.
+#include "platform/Classes.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
 #include "tests/support/TempDir.h"
 #include "utility/qm17_FILE.h"
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -146,6 +152,86 @@ TEST_F(FullDiskTest, FailedCopyLeavesNoPartialFileAndTheOldDestination) {
         QStringList expected = {"ancien.bin", "moyen.bin"};
         EXPECT_EQ(namesIn(small), expected);
     }
+}
+
+// Runs the write in a child process that stops when the file being written reaches 1 MiB, checks that
+// nothing new shows in the folder, kills the child with SIGKILL and checks again. Returns false when the
+// write finished in one step (a file system that shares blocks), so that nothing could be seen mid-way.
+bool KilledMidWayLeavesNothing(const QString& folder, const std::function<void()>& write) {
+    const QStringList before = namesIn(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        const struct rlimit limit = {1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (!WIFSTOPPED(status))
+        return false;
+    EXPECT_EQ(namesIn(folder), before) << "visible while written";
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(namesIn(folder), before) << "left after the kill";
+    return true;
+}
+
+// A copy or a history being written and killed mid-way is never visible under any name, and what it was to
+// replace stays as it was.
+TEST_F(CopyOneFileTest, AWriteKilledMidWayLeavesNoDebris) {
+    const QString large = home.path() + "grand.bin";
+    QFile(large).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::truncate(NativePath(large).constData(), 8 << 20), 0);
+    const QString folder = home.path() + "cible/";
+    const QString kept = home.write("cible/ancien.bin", "ancien");
+    const QString list = home.write("cible/DOSSIERS.TXT", "GARDE\r\n");
+    const QStringList entries(100000, QString(60, u'N'));
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a copy to a new name", [&] { CopyOneFile(large, folder + "nouveau.bin"); }},
+        {"a copy over a file", [&] { CopyOneFile(large, kept); }},
+        {"a history over its file", [&] { WriteLinesToFile(list, entries, TTextEncoding::Default); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!KilledMidWayLeavesNothing(folder, c.write))
+            GTEST_SKIP() << "this file system copies in one step: nothing to see mid-way";
+        EXPECT_EQ(TempHome::read(kept), "ancien");
+        EXPECT_EQ(TempHome::read(list), "GARDE\r\n");
+        EXPECT_TRUE(trashIsEmpty(home));
+    }
+}
+
+// Unnamed while written, or under a hidden name where the file system has no unnamed files: the same files
+// in the end, and nothing else.
+TEST_F(CopyOneFileTest, FilesEndTheSameWhetherWrittenUnnamedOrBeside) {
+    const QString source = home.write("source.txt", "copie");
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "beside");
+        SetUnnamedFilesForTesting(unnamed);
+        const QString name = unnamed ? "sans-nom/" : "a-cote/";
+        const QString folder = home.path() + name;
+        const QString over = home.write(name + "dessus.txt", "avant");
+        const QString list = home.write(name + "DOSSIERS.TXT", "AVANT\r\n");
+        EXPECT_TRUE(CopyOneFile(source, folder + "neuf.txt"));
+        EXPECT_TRUE(CopyOneFile(source, over));
+        EXPECT_FALSE(CopyOneFile(source, folder + "neuf.txt/dessous.txt"));
+        WriteLinesToFile(list, {QStringLiteral("APRES")}, TTextEncoding::UTF8);
+        WriteLinesToFile(folder + "CHEMINS.TXT", {QStringLiteral("/A/")}, TTextEncoding::Default);
+        EXPECT_EQ(TempHome::read(folder + "neuf.txt"), "copie");
+        EXPECT_EQ(TempHome::read(over), "copie");
+        EXPECT_EQ(TempHome::read(list), "\xEF\xBB\xBF"
+                                        "APRES\r\n");
+        EXPECT_EQ(TempHome::read(folder + "CHEMINS.TXT"), "/A/\r\n");
+        EXPECT_EQ(namesIn(folder), QStringList({"CHEMINS.TXT", "DOSSIERS.TXT", "dessus.txt", "neuf.txt"}));
+    }
+    SetUnnamedFilesForTesting(true);
 }
 
 TEST_F(CopyOneFileTest, AWriteProtectedDestinationIsNeitherReplacedNorTrashed) {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -158,32 +160,58 @@ TEST_F(SettingsTest, StoredSortMarksShowButTheListsKeepTheirFileOrder) {
     EXPECT_EQ(names(), (QStringList{"CHARLIE", "ALPHA"}));
 }
 
-TEST_F(SettingsTest, AMalformedPlacementCostsNoOtherStoredValueAndOnlyTheFirstFailureShows) {
+TEST_F(SettingsTest, AMalformedPlacementCostsNoOtherStoredValueAndEveryFailureShows) {
     const QString place = home.path() + QStringLiteral("place/");
     QDir().mkpath(place);
     writeAppFile(Ini, (QStringLiteral("[Pelmora]\nForm1=10:abc:300:300\n[OPTIONS]\nchk_OPEN=0\nFICHIER=zulu\n"
                                       "DOSSIER=") +
                        place + QStringLiteral("\n"))
                           .toUtf8());
-    writeAppFile(Names, "alpha\r\n");
-    // A second failure, later in the load: its box does not show.
-    ASSERT_TRUE(makeSocketFile(appDir + Folders));
-    startWithFile();
+    writeAppFile(Folders, "/A/\r\n");
+    // A second failure, later in the load.
+    ASSERT_TRUE(makeSocketFile(appDir + Names));
+    const QString source = home.write(QStringLiteral("in/doc.txt"), "doc");
+    start({source});
     ASSERT_EQ(boxes.size(), 1u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(boxes[0].exceptionBox);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("''abc'' n'est pas une valeur entière valide."));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("''abc'' n'est pas une valeur entière valide.\r\n\r\n"
+                                            "Impossible d'ouvrir le fichier \"") +
+                                 appDir + Names + QStringLiteral("\". ") +
+                                 QString::fromLocal8Bit(std::strerror(EINVAL)) + QStringLiteral("."));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->chk_OPEN->Checked());
     EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("ZULU"));
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), place);
     EXPECT_EQ(LastRoot, GetDesktopDir());
-    EXPECT_EQ(names(), QStringList{"ALPHA"});
-    // The close keeps the name and the place.
-    form->btnCancel->Click();
+    EXPECT_EQ(folders(), QStringList{"/A/"});
+
+    // The names file that could not be read is not written over, and that is said once in the run: when the
+    // focus first leaves the box, not again at OK; the close says it too.
+    const QString notWritten = QStringLiteral("Le fichier \"") + appDir + Names +
+                               QStringLiteral("\" n'a pas pu être lu au démarrage : il garde son contenu, et "
+                                              "cette liste n'y est pas enregistrée pendant cette session.");
+    form->EDIT_DOSSIER->SetText(QStringLiteral("DEVIS"));
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(boxes.size(), 2u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes[1].kind, mtWarning);
+    EXPECT_EQ(boxes[1].text, notWritten);
+    EXPECT_EQ(names(), QStringList{"DEVIS"});
+    form->EDIT_DOSSIER->SetFocus();
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(boxes.size(), 3u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes[2].exceptionBox);
+    EXPECT_EQ(boxes[2].text, notWritten);
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("ZULU"));
+    EXPECT_EQ(TempHome::read(place + QStringLiteral("DEVIS/DEVIS_doc.txt")), "doc");
+    const QFileInfo kept(appDir + Names);
+    EXPECT_TRUE(kept.exists() && !kept.isFile() && !kept.isDir()) << "the socket was replaced";
+    // The close keeps the name and the place.
+    EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("FICHIER")), QStringLiteral("DEVIS"));
     EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER")), place);
     EXPECT_EQ(stored(QStringLiteral("OPTIONS"), QStringLiteral("chk_OPEN")), QStringLiteral("0"));
+    EXPECT_EQ(readAppFile(Folders), QByteArray("/A/\r\n") + NativePath(place) + "DEVIS/\r\n");
 }
 
 TEST_F(SettingsTest, AFolderWithALineBreakIsUsedButNeitherRecordedNorStored) {
@@ -249,7 +277,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenAtACloseIsNamedOnceAndTheWindowClos
              QDir().mkpath(appDir + Ini);
              QDir().mkpath(appDir + Folders);
          },
-         cannotWrite + QStringLiteral("\r\n\r\n") + cannotCreate, false},
+         cannotWrite + QStringLiteral(".\r\n\r\n") + cannotCreate, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,9 +318,37 @@ TEST_F(SettingsTest, AHistoryThatExistsButCannotBeReadIsNeverReplaced) {
     form->JvCheckListBox1->Items().Add(QStringLiteral("/NEW/"));
     form->btnCancel->Click();
     EXPECT_TRUE(Application->Terminated());
+    ASSERT_EQ(boxes.size(), 2u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes[1].text,
+              QStringLiteral("Le fichier \"") + appDir + Folders +
+                  QStringLiteral("\" n'a pas pu être lu au démarrage : il garde son contenu, et "
+                                 "cette liste n'y est pas enregistrée pendant cette session."));
     const QFileInfo kept(appDir + Folders);
     EXPECT_TRUE(kept.exists() && !kept.isFile() && !kept.isDir()) << "the socket was replaced";
     EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
+}
+
+// A run as root rewrites the user's files and leaves them the user's, so the user's next run can write them.
+TEST_F(SettingsTest, ARunAsRootLeavesTheFilesTheirOwners) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files of another user";
+    for (const QString& name : {Ini, Names, Folders}) {
+        writeAppFile(name, name == Ini ? "[OPTIONS]\nFICHIER=A\n" : "A\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(appDir + name).constData(), 65534, 65534), 0);
+    }
+    startWithFile();
+    form->EDIT_DOSSIER->SetText(QStringLiteral("NOUVEAU"));
+    form->AddItem->Execute();
+    form->btnCancel->Click();
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(readAppFile(Names), QByteArray("A\r\nNOUVEAU\r\n"));
+    for (const QString& name : {Ini, Names, Folders}) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(appDir + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
 }
 
 TEST_F(SettingsTest, TheStoredPlacementIsClampedToTheWorkArea) {

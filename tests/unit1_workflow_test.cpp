@@ -606,7 +606,7 @@ TEST_F(WorkflowTest, SourcesNoTrashTakesAreNamedInOneBox) {
                        "restent à leur place, à côté de leur copie.\r\n");
     for (int i = 0; i < 15; ++i)
         expected += QStringLiteral("\r\n") + files[i];
-    expected += QStringLiteral("\r\n... et 2 autre(s)");
+    expected += QStringLiteral("\r\n... et 2 autres");
     EXPECT_EQ(boxes[0].text, expected);
     for (int i = 0; i < files.size(); ++i) {
         EXPECT_EQ(TempHome::read(files[i]), QByteArray::number(i + 1));
@@ -616,6 +616,28 @@ TEST_F(WorkflowTest, SourcesNoTrashTakesAreNamedInOneBox) {
     }
     EXPECT_EQ(trashed().value(moved), "moved");
     EXPECT_TRUE(closed());
+}
+
+// One source left where it is, or the same one dropped twice: the box speaks of one file and names it once.
+TEST_F(WorkflowTest, OneSourceNoTrashTakesIsNamedOnceInTheSingular) {
+    TmpfsMount volume(home.path() + QStringLiteral("volume"));
+    if (!volume.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root): case not run";
+    const QString file = home.write(QStringLiteral("volume/seul.txt"), "seul");
+    for (const QStringList& dropped : {QStringList{file}, QStringList{file, file}}) {
+        SCOPED_TRACE(dropped.size());
+        prepare(dropped, QStringLiteral("DEVIS"), place(QStringLiteral("Lieu")));
+        pressOK();
+        ASSERT_EQ(boxes.size(), 1u) << boxTexts().join('|').toStdString();
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("Ce fichier a été copié mais n'a pas pu être mis à la corbeille : il "
+                                 "reste à sa place, à côté de sa copie.\r\n\r\n") +
+                      file);
+        EXPECT_EQ(TempHome::read(file), "seul");
+        EXPECT_EQ(TempHome::read(home.path() + QStringLiteral("Lieu/DEVIS/DEVIS_seul.txt")), "seul");
+        boxes.clear();
+        discard();
+    }
 }
 
 // Enter pressed twice, OK or a double click arriving once the window is closing: the run is not repeated.
