@@ -137,8 +137,6 @@ class FileDescriptor final {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    // Hands the descriptor over; the caller closes it.
-    int release() { return std::exchange(fd_, -1); }
 
   private:
     int fd_;
@@ -334,6 +332,7 @@ class FileBeingWritten final {
             if (error == EEXIST && placing == Placing::Replace)
                 error = renameOverTarget();
         }
+        // Local file systems, the ones with unnamed files, report a failed write at the write or the fsync.
         ::close(std::exchange(fd_, -1));
         return error;
     }
