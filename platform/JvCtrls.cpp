@@ -328,6 +328,9 @@ TJvDirectoryEdit::TJvDirectoryEdit(TComponent* owner, QWidget* parent, const Str
     layout->setSpacing(0);
     layout->addWidget(edit_);
     layout->addWidget(button_);
+    // The field and its button take the height the field is given, the button no taller than the field.
+    edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     edit_->setReadOnly(true);
     edit_->setObjectName(name + QStringLiteral("_edit"));
     button_->setIcon(QIcon(QStringLiteral(":/pictures/folder16.png")));
