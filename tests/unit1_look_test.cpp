@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
@@ -137,6 +140,129 @@ TEST_F(LookTest, OpeningPickingAndClosingTheNameListRunsNothing) {
     form->chk_SAME->setFocus();
     settle();
     EXPECT_EQ(balloons.size(), 1u);
+}
+
+namespace {
+
+// The first and last pixel rows of rect in which something is drawn over the ground colour at its right end.
+std::pair<int, int> inkRows(const QImage& image, const QRect& rect) {
+    int first = -1, last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const QColor ground = image.pixelColor(rect.right() - 1, y);
+        for (int x = rect.left(); x < rect.right() - 1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) >
+                120) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(LookTest, TheNameListShowsAccentedCapitalsWhole) {
+    writeAppFile(Names, "\xc3\x89T\xc3\x89\r\n");
+    startWithFile();
+    form->EDIT_DOSSIER->setFocus();
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(nameList()->isVisible());
+    const QRect row = nameList()->visualRect(nameList()->model()->index(0, 0));
+    const auto [top, bottom] = inkRows(nameList()->viewport()->grab().toImage(), row);
+
+    // The same text drawn alone, with room around it.
+    QImage alone(200, 60, QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(nameList()->font());
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(10, 0, 180, 60), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ÉTÉ"));
+    }
+    const auto [aloneTop, aloneBottom] = inkRows(alone, alone.rect());
+    ASSERT_GE(aloneTop, 0);
+    EXPECT_EQ(bottom - top, aloneBottom - aloneTop) << "row " << row.top() << ".." << row.bottom();
+    // A pixel row of room above the accent and below the letters.
+    EXPECT_GT(top, row.top());
+    EXPECT_LT(bottom, row.bottom());
+    QTest::keyClick(nameList(), Qt::Key_Escape);
+}
+
+// ---- Boxes ----
+
+namespace {
+
+// Shows a real box (no test hook) and hands it to `look` while it is open.
+void showBox(const MessageBoxRequest& request, const std::function<void(QMessageBox*)>& look) {
+    SetMessageBoxHookForTesting({});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        seen = box != nullptr;
+        if (!box)
+            return;
+        look(box);
+        box->done(mrOk);
+    });
+    ExecMessageBox(request);
+    EXPECT_TRUE(seen);
+}
+
+MessageBoxRequest plainBox(const QString& text) {
+    MessageBoxRequest r;
+    r.kind = mtCustom;
+    r.caption = QStringLiteral("Pelmora");
+    r.text = text;
+    r.buttons = {mbOK};
+    return r;
+}
+
+} // namespace
+
+TEST_F(LookTest, ABoxStandsInTheMiddleOfTheScreenWithTheWindowShownOrNot) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    MessageBoxRequest warning =
+        plainBox(QStringLiteral("ATTENTION le dossier demandé n'existe pas !\r\n\r\n/x"));
+    warning.kind = mtWarning;
+    for (bool windowShown : {false, true}) {
+        if (windowShown)
+            startWithFile();
+        for (const MessageBoxRequest& r : {warning, plainBox(QStringLiteral("RIEN A COPIER"))})
+            showBox(r, [&](QMessageBox* box) {
+                const QRect outer = box->frameGeometry();
+                EXPECT_LE(std::abs(outer.left() - (screen.width() - outer.width()) / 2), 1)
+                    << "window shown " << windowShown;
+                EXPECT_LE(std::abs(outer.top() - (screen.height() - outer.height()) / 2), 1)
+                    << "window shown " << windowShown;
+            });
+    }
+}
+
+TEST_F(LookTest, ABoxWithoutIconKeepsEvenMarginsBothSides) {
+    showBox(plainBox(QStringLiteral("Vous devez déposer un ou plusieurs fichiers sur l'icône du programme")),
+            [](QMessageBox* box) {
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                const QImage image = box->grab().toImage();
+                const QRect textRow(0, label->y(), image.width(), label->height());
+                int first = -1, last = -1;
+                for (int x = 0; x < image.width(); ++x)
+                    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
+                        if (image.pixelColor(x, y) != image.pixelColor(0, y)) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                            break;
+                        }
+                ASSERT_GE(first, 0);
+                EXPECT_LE(std::abs(first - (image.width() - 1 - last)), 2);
+            });
 }
 
 // ---- The tray balloon ----
