@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
@@ -617,4 +618,26 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
     });
     EXPECT_TRUE(DirectoryExists(base + QStringLiteral("/NEUF")));
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/NEUF"));
+}
+
+TEST_F(PickerTest, ItsButtonsMatchAndTheSizeGripKeepsClearOfAnnuler) {
+    startWithFile();
+    pick([&](TFolderDialog* picker) {
+        QPushButton* make = button(picker, QStringLiteral("Créer un nouveau dossier"));
+        QPushButton* ok = button(picker, QStringLiteral("OK"));
+        QPushButton* cancel = button(picker, QStringLiteral("Annuler"));
+        ASSERT_TRUE(make && ok && cancel);
+        auto* grip = picker->findChild<QSizeGrip*>();
+        ASSERT_NE(grip, nullptr);
+        for (const QSize size : {picker->size(), QSize(260, 240), QSize(600, 500)}) {
+            picker->resize(size);
+            settle();
+            EXPECT_EQ(make->height(), cancel->height());
+            // Room on each side of the text, as on the other buttons.
+            const int room = make->width() - make->fontMetrics().horizontalAdvance(make->text());
+            EXPECT_GE(room, 16);
+            const QRect cancelArea(cancel->mapTo(picker, QPoint()), cancel->size());
+            EXPECT_FALSE(cancelArea.intersects(grip->geometry())) << size.width() << "x" << size.height();
+        }
+    });
 }
