@@ -48,7 +48,8 @@ rmdir "$home/Desktop"
 start_pelmora "$work/a.txt"
 expect_centred "warning before the window" "^Avertissement$"
 # OK with no name: the warning comes over the window.
-id=$(find_window "Création de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
+# ASCII alone: the title matches under any locale.
+id=$(find_window "de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
 focus_window "$id"
 xdotool key Return
 expect_centred "warning over the window" "^Avertissement$"
