@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "platform/Align.h"
 #include "platform/FileSystem.h"
 #include "utility/qm17_Dialogs.h"
 #include "utility/qm17_DIR.h"
@@ -12,8 +13,6 @@
 #include <functional>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
 String LastRoot;
@@ -28,24 +27,25 @@ const String FoldersHistoryFile = QStringLiteral("CHEMINS.TXT");
 const String NamesHistoryFile = QStringLiteral("DOSSIERS.TXT");
 const String OptionsSection = QStringLiteral("OPTIONS");
 const QColor HintYellow(255, 255, 128);
+// A row of a panel: the height of a check box.
+constexpr int RowHeight = 17;
 
 // Tahoma ships with Wine's fonts (fonts-wine), outside the font folders; the fallbacks are narrow faces.
+// Wine's bold Tahoma cannot be both bold and even at this size: its smoothed outlines come out as thin as
+// the regular face, and its own bitmaps are spaced unevenly, or, on whole-pixel advances, too wide for the
+// longest caption. Bold text is drawn in Liberation Sans Bold, smoothed.
 QFont windowFont(bool bold) {
     static const bool loaded = [] {
-        for (const char* face : {"tahoma.ttf", "tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(face));
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
         return true;
     }();
     Q_UNUSED(loaded);
     QFont font;
-    font.setFamilies(
-        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(bold ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}
+                          : QStringList{QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("DejaVu Sans")});
     font.setPixelSize(11);
     font.setBold(bold);
-    // Wine's bold Tahoma carries its weight in the font's own small-size bitmaps; its smoothed outlines
-    // come out as thin as the regular face.
-    if (bold)
-        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
@@ -171,26 +171,20 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
 }
 
 void TForm1::createControls() {
-    auto* windowLayout = new QVBoxLayout(this);
-    windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->setSpacing(0);
-    // No size limits: a window smaller than its controls cuts them off.
-    windowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    // Every container aligns its controls as the layout gives them; a window smaller than its controls cuts
+    // them off.
+    auto* window = new TAlignLayout(this);
 
     PageControl1 = new TPageControl(this, this, QStringLiteral("PageControl1"));
-    windowLayout->addWidget(PageControl1, 1);
 
     TabSheet1 = new TTabSheet(this, QStringLiteral("TabSheet1"));
     PageControl1->AddPage(TabSheet1, QStringLiteral("Saisie"));
-    auto* saisie = new QVBoxLayout(TabSheet1);
-    saisie->setContentsMargins(3, 3, 3, 3);
-    saisie->setSpacing(3);
+    auto* saisie = new TAlignLayout(TabSheet1);
 
     GroupBox1 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox1"),
                               QStringLiteral("DOSSIER: Entrez un nom de dossier où ranger ce(s) fichier(s)"));
     GroupBox1->setFont(boldFont());
-    GroupBox1->setFixedHeight(113);
-    saisie->addWidget(GroupBox1);
+    saisie->Add(GroupBox1, alTop, 113, true);
     Image1 = new TImage(this, GroupBox1, QStringLiteral("Image1"),
                         QPixmap(QStringLiteral(":/pictures/image1.png")));
     Image1->move(11, 26);
@@ -211,35 +205,26 @@ void TForm1::createControls() {
     GroupBox2 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox2"),
                               QStringLiteral("RACINE: Le dossier sera créé à cet endroit ..."));
     GroupBox2->setFont(boldFont());
-    GroupBox2->setFixedHeight(42 + 8);
-    saisie->addWidget(GroupBox2);
-    auto* racine = new QHBoxLayout(GroupBox2);
-    racine->setContentsMargins(3, 3, 3, 3);
+    saisie->Add(GroupBox2, alTop, 42);
+    auto* racine = new TAlignLayout(GroupBox2);
     JvDirectoryEdit1 = new TJvDirectoryEdit(this, GroupBox2, QStringLiteral("JvDirectoryEdit1"));
     JvDirectoryEdit1->setFont(regularFont());
     JvDirectoryEdit1->SetHint(QStringLiteral("Choisissez l'endroit ou sera créé ce nouveau dossier"));
     JvDirectoryEdit1->SetDialogText(QStringLiteral("Choisissez un dosier cible"));
-    racine->addWidget(JvDirectoryEdit1, 1);
+    racine->Add(JvDirectoryEdit1, alClient, 0, true);
     chk_SAME = new TCheckBox(this, GroupBox2, QStringLiteral("chk_SAME"), QStringLiteral("Même dossier"));
     chk_SAME->setFont(regularFont());
     chk_SAME->SetHint(QStringLiteral("Le dossier est créé dans lel même dossier que le(s) fichier(s)"));
     chk_SAME->setChecked(true);
-    chk_SAME->setMinimumWidth(85);
-    racine->addWidget(chk_SAME);
-
-    saisie->addStretch(1);
+    racine->Add(chk_SAME, alRight, 85, true);
 
     GroupBox3 = new TGroupBox(this, TabSheet1, QStringLiteral("GroupBox3"), QStringLiteral("Options"));
     GroupBox3->setFont(boldFont());
-    GroupBox3->setFixedHeight(75);
-    saisie->addWidget(GroupBox3);
-    auto* options = new QHBoxLayout(GroupBox3);
-    options->setContentsMargins(3, 3, 3, 3);
+    saisie->Add(GroupBox3, alBottom, 75);
+    auto* options = new TAlignLayout(GroupBox3);
     Panel3 = new TPanel(this, GroupBox3, QStringLiteral("Panel3"));
-    Panel3->setFixedWidth(183);
-    options->addWidget(Panel3);
-    auto* rows = new QVBoxLayout(Panel3);
-    rows->setContentsMargins(0, 0, 0, 0);
+    options->Add(Panel3, alLeft, 183, true);
+    auto* rows = new TAlignLayout(Panel3);
     chk_OPEN =
         new TCheckBox(this, Panel3, QStringLiteral("chk_OPEN"), QStringLiteral("Ouvrir le dossier à la fin"));
     chk_OPEN->setFont(regularFont());
@@ -249,58 +234,46 @@ void TForm1::createControls() {
     chk_PREFIX->setFont(regularFont());
     chk_PREFIX->SetHint(QStringLiteral("Rajoute le nom du dossier à chaque nom de fichier"));
     chk_PREFIX->setChecked(true);
-    rows->addWidget(chk_PREFIX);
-    rows->addWidget(chk_OPEN);
+    rows->Add(chk_PREFIX, alTop, RowHeight);
+    rows->Add(chk_OPEN, alTop, RowHeight);
     Panel4 = new TPanel(this, GroupBox3, QStringLiteral("Panel4"));
-    options->addWidget(Panel4, 1);
-    auto* progress = new QVBoxLayout(Panel4);
-    progress->setContentsMargins(0, 0, 0, 0);
+    options->Add(Panel4, alClient, 0, true);
+    auto* progress = new TAlignLayout(Panel4);
     Gauge1 = new TGauge(this, Panel4, QStringLiteral("Gauge1"));
-    Gauge1->setFixedHeight(14);
     Gauge1->setVisible(false);
+    progress->Add(Gauge1, alBottom, 14);
     chk_Confirm = new TCheckBox(this, Panel4, QStringLiteral("chk_Confirm"),
                                 QStringLiteral("Confirmer chaque fichier"));
     chk_Confirm->setFont(regularFont());
-    progress->addWidget(chk_Confirm);
-    progress->addStretch(1);
-    progress->addWidget(Gauge1);
+    progress->Add(chk_Confirm, alTop, RowHeight);
 
     TabSheet2 = new TTabSheet(this, QStringLiteral("TabSheet2"));
     PageControl1->AddPage(TabSheet2, QStringLiteral("Derniers ..."));
-    auto* derniers = new QVBoxLayout(TabSheet2);
-    derniers->setContentsMargins(0, 0, 0, 0);
-    derniers->setSpacing(0);
+    auto* derniers = new TAlignLayout(TabSheet2);
     JvCheckListBox1 = new TJvCheckListBox(this, TabSheet2, QStringLiteral("JvCheckListBox1"));
-    derniers->addWidget(JvCheckListBox1, 1);
+    derniers->Add(JvCheckListBox1, alClient);
     Panel2 = new TPanel(this, TabSheet2, QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(44);
-    derniers->addWidget(Panel2);
-    auto* legend = new QVBoxLayout(Panel2);
-    legend->setContentsMargins(3, 3, 3, 3);
-    legend->setSpacing(0);
+    derniers->Add(Panel2, alBottom, 44, true);
+    auto* legend = new TAlignLayout(Panel2);
     Label1 =
         new TLabel(this, Panel2, QStringLiteral("Label1"), QStringLiteral("Double-Clic : Lance la copie"));
     Label1->SetFontColor(HintYellow);
     Label4 = new TLabel(this, Panel2, QStringLiteral("Label4"),
                         QStringLiteral("Clic dans la marge : extrait simplement les valeurs "));
     Label4->SetFontColor(HintYellow);
-    legend->addWidget(Label1);
-    legend->addWidget(Label4);
+    legend->Add(Label1, alTop, RowHeight);
+    legend->Add(Label4, alTop, RowHeight);
 
     Panel1 = new TPanel(this, this, QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(58);
-    windowLayout->addWidget(Panel1);
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->setContentsMargins(3, 3, 3, 3);
+    window->Add(Panel1, alBottom, 58);
+    window->Add(PageControl1, alClient);
+    auto* buttons = new TAlignLayout(Panel1);
     btnCancel = new TBitBtn(this, Panel1, QStringLiteral("btnCancel"), QStringLiteral("Abandonner"), bkAbort);
     btnCancel->SetHint(QStringLiteral("Tout annuler et fermer"));
-    btnCancel->setFixedSize(151, 50);
+    buttons->Add(btnCancel, alRight, 151, true);
     btnOK = new TBitBtn(this, Panel1, QStringLiteral("btnOK"), QStringLiteral("OK"), bkOK);
     btnOK->SetHint(QStringLiteral("Créer et déplacer les fichiers"));
-    btnOK->setFixedSize(149, 50);
-    buttons->addWidget(btnOK);
-    buttons->addStretch(1);
-    buttons->addWidget(btnCancel);
+    buttons->Add(btnOK, alLeft, 149, true);
     SetDefaultButton(btnOK);
 
     // Under the style sheet a container's font no longer reaches its children: the controls that take the

@@ -1,12 +1,16 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Forms.h"
+#include "platform/FrameExtents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -49,7 +53,8 @@ QMessageBox::Icon iconFor(const MessageBoxRequest& r) {
     return QMessageBox::NoIcon;
 }
 
-// The title bar's close box answers "Annuler" (2) even when the box has only "OK".
+// The title bar's close box answers "Annuler" (2) even when the box has only "OK". The box stands in the
+// middle of the screen, its frame counted.
 class Box final : public QMessageBox {
   public:
     bool closedByTitleBar = false;
@@ -59,6 +64,32 @@ class Box final : public QMessageBox {
         closedByTitleBar = true;
         e->accept();
         done(mrCancel);
+    }
+    void showEvent(QShowEvent* e) override {
+        // Without an icon the text keeps even margins: the room kept for the icon goes.
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (icon() == NoIcon && grid) {
+            for (int i = grid->count() - 1; i >= 0; --i)
+                if (QSpacerItem* room = grid->itemAt(i)->spacerItem()) {
+                    grid->removeItem(room);
+                    delete room;
+                }
+            grid->setHorizontalSpacing(0);
+        }
+        // The box takes its final size here, before it is on the screen; the toolkit placed it by an
+        // earlier size and without its frame.
+        QMessageBox::showEvent(e);
+        // The toolkit takes a position as the frame's by the frame it knows, none on some desktops until the
+        // window is on the screen; the window manager can tell the frame it will draw.
+        const QRect inner = geometry(), outside = frameGeometry();
+        const QMargins known(inner.left() - outside.left(), inner.top() - outside.top(),
+                             outside.right() - inner.right(), outside.bottom() - inner.bottom());
+        const QMargins frame =
+            known.isNull() ? AskFrameExtents(windowFlags(), size()).value_or(QMargins()) : known;
+        const QSize outer = size().grownBy(frame);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(screen.x() + (screen.width() - outer.width()) / 2 + frame.left() - known.left(),
+             screen.y() + (screen.height() - outer.height()) / 2 + frame.top() - known.top());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,15 +36,24 @@ TFolderDialog::TFolderDialog(QWidget* parent, const String& instruction)
     layout->addWidget(tree_, 1);
     // The new-folder button stands apart at the left, OK and Annuler at the right.
     auto* row = new QHBoxLayout;
-    auto* newFolder = new QPushButton(QStringLiteral("Créer un nouveau dossier"), this);
+    // A button box of its own sizes it as OK and Annuler are.
+    auto* making = new QDialogButtonBox(this);
+    QPushButton* newFolder =
+        making->addButton(QStringLiteral("Créer un nouveau dossier"), QDialogButtonBox::ActionRole);
     newFolder->setAutoDefault(false);
-    row->addWidget(newFolder);
+    // Its text keeps the room the other buttons give theirs: the dialog is no narrower than the row.
+    newFolder->ensurePolished();
+    newFolder->setMinimumWidth(newFolder->sizeHint().width());
+    row->addWidget(making);
     row->addStretch(1);
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     row->addWidget(buttons);
+    // The size grip in the corner keeps clear of "Annuler".
+    if (auto* grip = findChild<QSizeGrip*>())
+        row->setContentsMargins(0, 0, grip->sizeHint().width(), 0);
     layout->addLayout(row);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

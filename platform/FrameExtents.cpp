@@ -34,7 +34,7 @@ const uint32_t* values(const PropertyReply& reply, uint32_t count) {
 
 } // namespace
 
-std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags) {
+std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSize> fixedSize) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return std::nullopt;
@@ -67,6 +67,11 @@ std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags) {
     // the window it is asked about, and the real one keeps the place it was given.
     QWindow standIn;
     standIn.setFlags(flags);
+    if (fixedSize) {
+        standIn.resize(*fixedSize);
+        standIn.setMinimumSize(*fixedSize);
+        standIn.setMaximumSize(*fixedSize);
+    }
     const auto id = xcb_window_t(standIn.winId());
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;

@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <QMargins>
+#include <QSize>
 #include <Qt>
 
 /// Asks the window manager, the EWMH way, for the frame it would draw around a top-level window with these
 /// flags. Returns the frame's left, top, right and bottom sides; nothing when no window manager answers
 /// (none runs, it cannot say, the display is not an X server).
-std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags);
+/// A window of a fixed size says so: its frame may lack the resize handles.
+std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSize> fixedSize = std::nullopt);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 
@@ -161,6 +162,8 @@ TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
     setInsertPolicy(QComboBox::NoInsert);
     setModel(model_);
     setMaxVisibleItems(40);
+    // Rows drawn as the style sheet's list items, tall enough for the accent of a capital.
+    setItemDelegate(new QStyledItemDelegate(this));
     // Sizing to the contents would measure every entry of a long history at start.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
@@ -328,6 +331,9 @@ TJvDirectoryEdit::TJvDirectoryEdit(TComponent* owner, QWidget* parent, const Str
     layout->setSpacing(0);
     layout->addWidget(edit_);
     layout->addWidget(button_);
+    // The field and its button take the height the field is given, the button no taller than the field.
+    edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     edit_->setReadOnly(true);
     edit_->setObjectName(name + QStringLiteral("_edit"));
     button_->setIcon(QIcon(QStringLiteral(":/pictures/folder16.png")));

@@ -24,7 +24,10 @@ void TGroupBox::SetCaption(const String& caption) {
 }
 
 TPanel::TPanel(TComponent* owner, QWidget* parent, const String& name)
-    : QFrame(parent), TControl(owner, name, this) {}
+    : QFrame(parent), TControl(owner, name, this) {
+    // The panel's bevel takes one pixel inside each edge; its controls are aligned within it.
+    setContentsMargins(1, 1, 1, 1);
+}
 
 TCheckBox::TCheckBox(TComponent* owner, QWidget* parent, const String& name, const String& caption)
     : QCheckBox(caption, parent), TControl(owner, name, this) {

@@ -11,11 +11,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+
+// Rectangles read as x, y, width, height in failure messages.
+void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 namespace {
 
@@ -56,11 +67,12 @@ class LookTest : public WindowTest {
 
 // ---- Fonts ----
 
-TEST_F(LookTest, EveryControlShowsTahomaElevenPixelsBoldOnlyWhereTheLayoutSays) {
+// Regular text in Tahoma; bold text in Liberation Sans Bold, which Wine's bold Tahoma cannot match evenly.
+TEST_F(LookTest, EveryControlShowsElevenPixelsBoldOnlyWhereTheLayoutSays) {
     startWithFile();
     form->Gauge1->SetVisible(true);
     const FontSeen regular{QStringLiteral("Tahoma"), 11, false};
-    const FontSeen bold{QStringLiteral("Tahoma"), 11, true};
+    const FontSeen bold{QStringLiteral("Liberation Sans"), 11, true};
     const std::vector<std::pair<QWidget*, FontSeen>> expected = {
         {form, regular},
         {form->PageControl1->tabBar(), regular},
@@ -131,6 +143,129 @@ TEST_F(LookTest, OpeningPickingAndClosingTheNameListRunsNothing) {
     EXPECT_EQ(balloons.size(), 1u);
 }
 
+namespace {
+
+// The first and last pixel rows of rect in which something is drawn over the ground colour at its right end.
+std::pair<int, int> inkRows(const QImage& image, const QRect& rect) {
+    int first = -1, last = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const QColor ground = image.pixelColor(rect.right() - 1, y);
+        for (int x = rect.left(); x < rect.right() - 1; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) >
+                120) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(LookTest, TheNameListShowsAccentedCapitalsWhole) {
+    writeAppFile(Names, "\xc3\x89T\xc3\x89\r\n");
+    startWithFile();
+    form->EDIT_DOSSIER->setFocus();
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    settle();
+    ASSERT_TRUE(nameList()->isVisible());
+    const QRect row = nameList()->visualRect(nameList()->model()->index(0, 0));
+    const auto [top, bottom] = inkRows(nameList()->viewport()->grab().toImage(), row);
+
+    // The same text drawn alone, with room around it.
+    QImage alone(200, 60, QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(nameList()->font());
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(10, 0, 180, 60), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("ÉTÉ"));
+    }
+    const auto [aloneTop, aloneBottom] = inkRows(alone, alone.rect());
+    ASSERT_GE(aloneTop, 0);
+    EXPECT_EQ(bottom - top, aloneBottom - aloneTop) << "row " << row.top() << ".." << row.bottom();
+    // A pixel row of room above the accent and below the letters.
+    EXPECT_GT(top, row.top());
+    EXPECT_LT(bottom, row.bottom());
+    QTest::keyClick(nameList(), Qt::Key_Escape);
+}
+
+// ---- Boxes ----
+
+namespace {
+
+// Shows a real box (no test hook) and hands it to `look` while it is open.
+void showBox(const MessageBoxRequest& request, const std::function<void(QMessageBox*)>& look) {
+    SetMessageBoxHookForTesting({});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        seen = box != nullptr;
+        if (!box)
+            return;
+        look(box);
+        box->done(mrOk);
+    });
+    ExecMessageBox(request);
+    EXPECT_TRUE(seen);
+}
+
+MessageBoxRequest plainBox(const QString& text) {
+    MessageBoxRequest r;
+    r.kind = mtCustom;
+    r.caption = QStringLiteral("Pelmora");
+    r.text = text;
+    r.buttons = {mbOK};
+    return r;
+}
+
+} // namespace
+
+TEST_F(LookTest, ABoxStandsInTheMiddleOfTheScreenWithTheWindowShownOrNot) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    MessageBoxRequest warning =
+        plainBox(QStringLiteral("ATTENTION le dossier demandé n'existe pas !\r\n\r\n/x"));
+    warning.kind = mtWarning;
+    for (bool windowShown : {false, true}) {
+        if (windowShown)
+            startWithFile();
+        for (const MessageBoxRequest& r : {warning, plainBox(QStringLiteral("RIEN A COPIER"))})
+            showBox(r, [&](QMessageBox* box) {
+                const QRect outer = box->frameGeometry();
+                EXPECT_LE(std::abs(outer.left() - (screen.width() - outer.width()) / 2), 1)
+                    << "window shown " << windowShown;
+                EXPECT_LE(std::abs(outer.top() - (screen.height() - outer.height()) / 2), 1)
+                    << "window shown " << windowShown;
+            });
+    }
+}
+
+TEST_F(LookTest, ABoxWithoutIconKeepsEvenMarginsBothSides) {
+    showBox(plainBox(QStringLiteral("Vous devez déposer un ou plusieurs fichiers sur l'icône du programme")),
+            [](QMessageBox* box) {
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                const QImage image = box->grab().toImage();
+                const QRect textRow(0, label->y(), image.width(), label->height());
+                int first = -1, last = -1;
+                for (int x = 0; x < image.width(); ++x)
+                    for (int y = textRow.top(); y <= textRow.bottom(); ++y)
+                        if (image.pixelColor(x, y) != image.pixelColor(0, y)) {
+                            if (first < 0)
+                                first = x;
+                            last = x;
+                            break;
+                        }
+                ASSERT_GE(first, 0);
+                EXPECT_LE(std::abs(first - (image.width() - 1 - last)), 2);
+            });
+}
+
 // ---- The tray balloon ----
 
 TEST_F(LookTest, TheBalloonShowsOnlyAtAShownTrayIcon) {
@@ -155,6 +290,155 @@ TEST_F(LookTest, TheWindowCanBeMadeSmallerThanItsControls) {
     EXPECT_EQ(form->size(), QSize(120, 90));
     // The controls keep their sizes and are cut off.
     EXPECT_EQ(form->btnOK->size(), QSize(149, 50));
+}
+
+// ---- Geometry ----
+
+namespace {
+
+// Where the layout puts a control in its container's client rectangle c: against a side, or filling the
+// rest, with 3 pixels each side when it has margins.
+QRect atTop(const QRect& c, int from, int height, int m = 0) {
+    return {c.x() + m, c.y() + from + m, c.width() - 2 * m, height};
+}
+QRect atBottom(const QRect& c, int from, int height, int m = 0) {
+    return {c.x() + m, c.y() + c.height() - from - m - height, c.width() - 2 * m, height};
+}
+QRect atLeft(const QRect& c, int from, int width, int m = 0) {
+    return {c.x() + from + m, c.y() + m, width, c.height() - 2 * m};
+}
+QRect atRight(const QRect& c, int from, int width, int m = 0) {
+    return {c.x() + c.width() - from - m - width, c.y() + m, width, c.height() - 2 * m};
+}
+QRect filling(const QRect& c, const QMargins& taken, int m = 0) {
+    return c.marginsRemoved(taken).marginsRemoved(QMargins(m, m, m, m));
+}
+
+struct Placed {
+    QWidget* control;
+    std::function<QRect(const QRect& client)> expected;
+};
+
+// The client rectangle a container aligns its controls in.
+QRect clientOf(const QWidget* control) {
+    return control->parentWidget()->contentsRect();
+}
+
+} // namespace
+
+TEST_F(LookTest, EveryControlStandsWhereTheLayoutTablePutsIt) {
+    startWithFile();
+    form->Gauge1->SetVisible(true);
+    settle();
+    ASSERT_EQ(form->size(), QSize(371, 394));
+    const int m = 3;
+    const std::vector<Placed> table = {
+        {form->PageControl1,
+         [](const QRect& c) {
+             return filling(c, {0, 0, 0, 58});
+         }},
+        {form->GroupBox1, [m](const QRect& c) { return atTop(c, 0, 113, m); }},
+        {form->Image1, [](const QRect&) { return QRect(11, 26, 32, 32); }},
+        {form->EDIT_DOSSIER, [](const QRect&) { return QRect(49, 32, 219, 21); }},
+        {form->GroupBox2, [](const QRect& c) { return atTop(c, 113 + 2 * 3, 42); }},
+        {form->JvDirectoryEdit1,
+         [m](const QRect& c) {
+             return filling(c, {0, 0, 85 + 2 * 3, 0}, m);
+         }},
+        {form->chk_SAME, [m](const QRect& c) { return atRight(c, 0, 85, m); }},
+        {form->GroupBox3, [](const QRect& c) { return atBottom(c, 0, 75); }},
+        {form->Panel3, [m](const QRect& c) { return atLeft(c, 0, 183, m); }},
+        {form->chk_PREFIX, [](const QRect& c) { return atTop(c, 0, 17); }},
+        {form->chk_OPEN, [](const QRect& c) { return atTop(c, 17, 17); }},
+        {form->Panel4,
+         [m](const QRect& c) {
+             return filling(c, {183 + 2 * 3, 0, 0, 0}, m);
+         }},
+        {form->Gauge1, [](const QRect& c) { return atBottom(c, 0, 14); }},
+        {form->chk_Confirm, [](const QRect& c) { return atTop(c, 0, 17); }},
+        {form->JvCheckListBox1,
+         [](const QRect& c) {
+             return filling(c, {0, 0, 0, 44 + 2 * 3});
+         }},
+        {form->Panel2, [m](const QRect& c) { return atBottom(c, 0, 44, m); }},
+        {form->Label1, [](const QRect& c) { return atTop(c, 0, 17); }},
+        {form->Label4, [](const QRect& c) { return atTop(c, 17, 17); }},
+        {form->Panel1, [](const QRect& c) { return atBottom(c, 0, 58); }},
+        {form->btnCancel, [m](const QRect& c) { return atRight(c, 0, 151, m); }},
+        {form->btnOK, [m](const QRect& c) { return atLeft(c, 0, 149, m); }},
+    };
+    for (const Placed& p : table) {
+        // A page is laid out once it is in front.
+        form->PageControl1->setCurrentWidget(form->TabSheet2->isAncestorOf(p.control) ? form->TabSheet2
+                                                                                      : form->TabSheet1);
+        settle();
+        EXPECT_EQ(p.control->geometry(), p.expected(clientOf(p.control)))
+            << p.control->objectName().toStdString();
+    }
+    form->PageControl1->SetTabIndex(0);
+
+    // Sizes the table gives outright, and the rows the two option panels share.
+    EXPECT_EQ(form->Panel1->height(), 58);
+    EXPECT_EQ(form->btnCancel->size(), QSize(151, 50));
+    EXPECT_EQ(form->btnOK->size(), QSize(149, 50));
+    EXPECT_EQ(form->Label3->pos(), QPoint(55, 59));
+    EXPECT_EQ(form->Label2->pos(), QPoint(55, 78));
+    EXPECT_EQ(form->chk_Confirm->mapTo(form, QPoint()).y(), form->chk_PREFIX->mapTo(form, QPoint()).y());
+    EXPECT_EQ(form->GroupBox3->geometry().bottom(), form->TabSheet1->rect().bottom());
+
+    // Each check box shows its whole caption in the width it is given.
+    for (TCheckBox* box : {form->chk_SAME, form->chk_OPEN, form->chk_PREFIX, form->chk_Confirm})
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+
+    // The place field's button is no taller than the field, and the field shows a whole line of text.
+    QLineEdit* field = form->JvDirectoryEdit1->Edit();
+    EXPECT_LE(form->JvDirectoryEdit1->Button()->height(), field->height());
+    EXPECT_GE(field->height(), QFontMetrics(field->font()).height() + 2);
+}
+
+TEST_F(LookTest, EachGroupCaptionFitsAboveItsControls) {
+    // The longest caption: four digits of files.
+    QStringList files;
+    for (int i = 0; i < 3000; ++i)
+        files << home.path() + QStringLiteral("in/f%1").arg(i);
+    start(files);
+    ASSERT_EQ(form->GroupBox1->Caption(),
+              QStringLiteral("DOSSIER: Entrez le nom du DOSSIER où ranger ces 3000 fichiers"));
+    for (TGroupBox* box : {form->GroupBox1, form->GroupBox2, form->GroupBox3}) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QFontMetrics metrics(box->font());
+        EXPECT_GE(label.width(), metrics.horizontalAdvance(box->title())) << box->objectName().toStdString();
+        EXPECT_LE(label.right(), box->rect().right()) << box->objectName().toStdString();
+        EXPECT_GE(label.height(), metrics.height()) << box->objectName().toStdString();
+        EXPECT_LE(label.bottom(), box->contentsRect().top()) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(LookTest, ASmallWindowCutsItsControlsOffAndKeepsTheirPlaces) {
+    startWithFile();
+    form->resize(200, 150);
+    settle();
+    ASSERT_EQ(form->size(), QSize(200, 150));
+    // The group boxes keep their heights, in their order, and none covers another.
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(3, 3, form->TabSheet1->width() - 6, 113));
+    EXPECT_EQ(form->GroupBox2->geometry(), QRect(0, 119, form->TabSheet1->width(), 42));
+    EXPECT_EQ(form->GroupBox3->height(), 75);
+    EXPECT_GE(form->GroupBox3->y(), form->GroupBox2->geometry().bottom() + 1);
+    // The buttons keep their sizes at the two ends of their panel.
+    const QRect c = form->Panel1->contentsRect();
+    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 150 - 58, 200, 58));
+    EXPECT_EQ(form->btnOK->geometry(), QRect(c.left() + 3, c.top() + 3, 149, 50));
+    EXPECT_EQ(form->btnCancel->geometry(), QRect(c.right() - 3 - 151 + 1, c.top() + 3, 151, 50));
+    // Controls beside each other never cross: what does not fit is cut off.
+    EXPECT_LE(form->JvDirectoryEdit1->geometry().right(), form->chk_SAME->x() - 1);
+    EXPECT_EQ(form->chk_SAME->width(), 85);
+    EXPECT_GE(form->Panel4->x(), form->Panel3->geometry().right() + 1);
 }
 
 // ---- Keys ----
@@ -334,4 +618,26 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
     });
     EXPECT_TRUE(DirectoryExists(base + QStringLiteral("/NEUF")));
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/NEUF"));
+}
+
+TEST_F(PickerTest, ItsButtonsMatchAndTheSizeGripKeepsClearOfAnnuler) {
+    startWithFile();
+    pick([&](TFolderDialog* picker) {
+        QPushButton* make = button(picker, QStringLiteral("Créer un nouveau dossier"));
+        QPushButton* ok = button(picker, QStringLiteral("OK"));
+        QPushButton* cancel = button(picker, QStringLiteral("Annuler"));
+        ASSERT_TRUE(make && ok && cancel);
+        auto* grip = picker->findChild<QSizeGrip*>();
+        ASSERT_NE(grip, nullptr);
+        for (const QSize size : {picker->size(), QSize(260, 240), QSize(600, 500)}) {
+            picker->resize(size);
+            settle();
+            EXPECT_EQ(make->height(), cancel->height());
+            // Room on each side of the text, as on the other buttons.
+            const int room = make->width() - make->fontMetrics().horizontalAdvance(make->text());
+            EXPECT_GE(room, 16);
+            const QRect cancelArea(cancel->mapTo(picker, QPoint()), cancel->size());
+            EXPECT_FALSE(cancelArea.intersects(grip->geometry())) << size.width() << "x" << size.height();
+        }
+    });
 }
