@@ -16,6 +16,8 @@ cleanup() {
     [ -n "$pelmora_pid" ] && kill "$pelmora_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    # A test may leave folders read-only; only root deletes their files without this.
+    chmod -R u+rwX "$work" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -99,11 +101,31 @@ start_window_manager() {
     return 0
 }
 
-# Finds the program's window whose title starts with the given text (waits up to 20 s); prints its id.
+# The title of a window as the desktop shows it: _NET_WM_NAME, in UTF-8 whatever the caller's locale (the
+# older WM_NAME is encoded after the program's locale, which the scripts do not choose).
+window_title() {
+    local LC_ALL=C line
+    line=$(xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null) || return 1
+    line=${line#*= \"}
+    # xprop escapes the bytes it cannot show in this locale as \ooo, and quotes " and \ with a backslash.
+    printf '%b' "${line%\"}"
+}
+
+# Prints the program's visible windows whose title matches the extended regular expression $1, one a line.
+# The program is known by its process ($pelmora_pid); matching is done on the bytes of the UTF-8 title.
+windows_titled() {
+    local LC_ALL=C id
+    for id in $(xdotool search --onlyvisible --pid "$pelmora_pid" 2>/dev/null); do
+        [[ $(window_title "$id") =~ $1 ]] && echo "$id"
+    done
+    return 0
+}
+
+# Finds the program's window whose title matches $1 (waits up to 20 s); prints its id.
 find_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        id=$(windows_titled "$1" | head -n 1)
         [ -n "$id" ] && {
             echo "$id"
             return 0
@@ -123,7 +145,7 @@ focus_window() {
 # (Return when none).
 enter_name() {
     local id
-    id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
+    id=$(find_window "^Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
     focus_window "$id"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
