@@ -101,14 +101,17 @@ start_window_manager() {
     return 0
 }
 
-# The title of a window as the desktop shows it: _NET_WM_NAME, in UTF-8 whatever the caller's locale (the
-# older WM_NAME is encoded after the program's locale, which the scripts do not choose).
+# The title of a window as the desktop shows it: the bytes of _NET_WM_NAME (UTF-8), whatever the caller's
+# locale. The older WM_NAME follows the program's locale, and xdotool's --name reads that one.
 window_title() {
-    local LC_ALL=C line
-    line=$(xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null) || return 1
-    line=${line#*= \"}
-    # xprop escapes the bytes it cannot show in this locale as \ooo, and quotes " and \ with a backslash.
-    printf '%b' "${line%\"}"
+    local codes code octal
+    codes=$(xprop -id "$1" -notype -f _NET_WM_NAME 8c ' $0+' _NET_WM_NAME 2>/dev/null) || return 1
+    for code in ${codes#_NET_WM_NAME}; do
+        code=${code%,}
+        [[ $code =~ ^[0-9]+$ ]] || return 1
+        printf -v octal %03o "$code"
+        printf "\\$octal"
+    done
 }
 
 # Prints the program's visible windows whose title matches the extended regular expression $1, one a line.
