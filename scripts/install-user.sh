@@ -73,8 +73,9 @@ icon_path() {
 # The desktop sees the launcher and icons sooner with fresh caches; an icon cache that is already
 # there must be rebuilt, or it hides the change. Both tools are optional; an emptied folder gets no cache.
 refresh_caches() {
-    if command -v update-desktop-database >/dev/null 2>&1 && [ -n "$(ls -A "$data_home/applications" 2>/dev/null)" ]; then
-        update-desktop-database -q "$data_home/applications" 2>/dev/null || true
+    local applications=$data_home/applications
+    if command -v update-desktop-database >/dev/null 2>&1 && [ -n "$(ls -A "$applications" 2>/dev/null)" ]; then
+        update-desktop-database -q "$applications" 2>/dev/null || true
     fi
     if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data_home/icons/hicolor/icon-theme.cache" ]; then
         gtk-update-icon-cache -q -t -f "$data_home/icons/hicolor" || true
