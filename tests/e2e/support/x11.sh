@@ -87,7 +87,9 @@ wait_pelmora() {
 start_window_manager() {
     have_wm=false
     command -v openbox >/dev/null || return 0
-    HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # The window manager stands in for the desktop, which runs in UTF-8: under a locale that is not, openbox
+    # now and then lets the Alt+F4 it grabs go by. The program keeps the caller's locale.
+    LC_ALL=C.UTF-8 HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     have_wm=true
     command -v xprop >/dev/null || {
