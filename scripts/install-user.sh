@@ -71,10 +71,11 @@ icon_path() {
 }
 
 # The desktop sees the launcher and icons sooner with fresh caches; an icon cache that is already
-# there must be rebuilt, or it hides the change. Both tools are optional.
+# there must be rebuilt, or it hides the change. Both tools are optional; an emptied folder gets no cache.
 refresh_caches() {
-    if command -v update-desktop-database >/dev/null 2>&1; then
-        update-desktop-database -q "$data_home/applications" 2>/dev/null || true
+    local applications=$data_home/applications
+    if command -v update-desktop-database >/dev/null 2>&1 && [ -n "$(ls -A "$applications" 2>/dev/null)" ]; then
+        update-desktop-database -q "$applications" 2>/dev/null || true
     fi
     if command -v gtk-update-icon-cache >/dev/null 2>&1 && [ -f "$data_home/icons/hicolor/icon-theme.cache" ]; then
         gtk-update-icon-cache -q -t -f "$data_home/icons/hicolor" || true
@@ -146,16 +147,34 @@ install_files() {
     fi
 }
 
-uninstall_files() {
-    local size
-    rm -f "$target" "$launcher" "$service_menu" "$nautilus_script" "$metainfo"
-    for size in "${icon_sizes[@]}"; do
-        rm -f "$(icon_path "$size")"
+# Removes the folder $1 if it is empty, then each parent folder left empty inside the home folder.
+remove_empty_folders() {
+    local folder=$1
+    rmdir "$folder" 2>/dev/null || return 0
+    folder=$(dirname "$folder")
+    while [[ $folder == "${HOME%/}"/* ]] && rmdir "$folder" 2>/dev/null; do
+        folder=$(dirname "$folder")
     done
-    refresh_caches
+}
 
-    # An empty program folder goes; one that still holds settings or histories is the user's.
-    if [ -d "$prefix" ] && ! rmdir "$prefix" 2>/dev/null; then
+uninstall_files() {
+    local size file
+    local files=("$target" "$launcher" "$service_menu" "$nautilus_script" "$metainfo")
+    for size in "${icon_sizes[@]}"; do
+        files+=("$(icon_path "$size")")
+    done
+    rm -f "${files[@]}"
+    # A desktop database left alone in its folder indexes nothing: it goes, and the folder with it.
+    if [ "$(ls -A "$data_home/applications" 2>/dev/null)" = mimeinfo.cache ]; then
+        rm -f "$data_home/applications/mimeinfo.cache"
+    fi
+    refresh_caches
+    for file in "${files[@]}"; do
+        remove_empty_folders "$(dirname "$file")"
+    done
+
+    # The program folder stays while it holds the user's settings or histories.
+    if [ -d "$prefix" ]; then
         printf 'Pelmora removed; its settings and histories stay in %s\n' "$prefix"
     else
         printf 'Pelmora removed\n'

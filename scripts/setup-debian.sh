@@ -8,15 +8,23 @@ packages=(
   libgtest-dev
   fonts-wine fonts-liberation
   xvfb xdotool xauth openbox x11-utils
+  desktop-file-utils appstream
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ "${#missing[@]}" -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+[ "${#missing[@]}" -eq 0 ] && exit 0
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    printf '%s: these packages are missing: %s\n' "$(basename "$0")" "${missing[*]}" >&2
+    printf 'There is no sudo here: run this as root, then try again:\n' >&2
+    printf '  apt-get update && apt-get install --no-install-recommends %s\n' "${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -15,7 +15,7 @@ answer_boxes() {
     local limit=$1 w
     for _ in $(seq $((limit * 10))); do
         kill -0 "$pelmora_pid" 2>/dev/null || return 0
-        for w in $(xdotool search --onlyvisible --name '^(Pelmora|Avertissement)$' 2>/dev/null); do
+        for w in $(windows_titled '^(Pelmora|Avertissement)$'); do
             focus_window "$w" 2>/dev/null || continue
             xdotool key Return
             boxes=$((boxes + 1))

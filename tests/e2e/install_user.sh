@@ -35,12 +35,21 @@ same_arguments() {
     cmp -s "$work/expected" "$record"
 }
 
+# Runs a command with its output shown only when it fails.
+quiet() {
+    local out
+    out=$("$@" 2>&1) || {
+        printf '%s\n' "$out" >&2
+        return 1
+    }
+}
+
 refused() {
     ! "$root/scripts/install-user.sh" "$@" >/dev/null 2>&1
 }
 
 export HOME="$work/home dir"
-unset XDG_DATA_HOME
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
 data=$HOME/.local/share
 prefix=$HOME/.local/opt/pelmora
@@ -70,6 +79,17 @@ check "metainfo" grep -qF 'version="1.21.9.2"' "$data/metainfo/fr.talvik.Pelmora
 for size in 32 48 64 128 256; do
     icon=$data/icons/hicolor/${size}x$size/apps/pelmora.png
     check "icon $size" test "$(png_width "$icon")" = "$size"
+done
+check "launcher valid" quiet desktop-file-validate "$data/applications/pelmora.desktop"
+check "metainfo valid" quiet appstreamcli validate --no-net "$data/metainfo/fr.talvik.Pelmora.metainfo.xml"
+
+# Pelmora opens no file type by default: a double click on a file of any type, an unknown one
+# (application/octet-stream) included, never starts it. The install refreshed the desktop database.
+not_the_default() {
+    ! gio mime "$1" 2>/dev/null | grep -qF pelmora.desktop
+}
+for type in application/octet-stream text/plain image/png application/pdf application/zip inode/directory; do
+    check "not the default application for $type" not_the_default "$type"
 done
 
 # A second install replaces the program and keeps the user's settings and histories.
@@ -136,6 +156,14 @@ for gone in "$prefix/Pelmora" "$data/applications/pelmora.desktop" "$data/kio/se
 done
 check "settings kept by the uninstall" test -f "$prefix/Pelmora.ini"
 check "histories kept by the uninstall" test -f "$prefix/DOSSIERS.TXT"
+
+# An install into an empty home, then the uninstall: the home is empty again, the folders the install
+# made included.
+export HOME="$work/empty home"
+mkdir "$HOME"
+"$root/scripts/install-user.sh" "$pelmora" >/dev/null
+"$root/scripts/uninstall-user.sh" >/dev/null
+check "the uninstall leaves the home as it found it" test -z "$(find "$HOME" -mindepth 1)"
 
 if [ "$failures" -ne 0 ]; then
     printf '%d check(s) failed\n' "$failures" >&2

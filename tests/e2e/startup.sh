@@ -16,7 +16,7 @@ start_window_manager
 
 start_pelmora "$work/a.txt" "$work/b.txt"
 id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
-title=$(xdotool getwindowname "$id")
+title=$(window_title "$id")
 [ "$title" = "Création de dossier ***{:- 22.6.5" ] || fail "window title is '$title'"
 close_window "$id"
 wait_pelmora 20 || fail "the program did not end after the close"

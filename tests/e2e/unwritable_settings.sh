@@ -27,7 +27,7 @@ chmod 555 "$app"
 
 # Counts the program's boxes (titled with the program's name) now on the screen.
 boxes_shown() {
-    xdotool search --onlyvisible --name '^Pelmora$' 2>/dev/null | wc -l
+    windows_titled '^Pelmora$' | wc -l
 }
 
 # Two runs: every start can be left, not only the first.

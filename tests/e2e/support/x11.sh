@@ -16,6 +16,8 @@ cleanup() {
     [ -n "$pelmora_pid" ] && kill "$pelmora_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    # A test may leave folders read-only; only root deletes their files without this.
+    chmod -R u+rwX "$work" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,7 +87,9 @@ wait_pelmora() {
 start_window_manager() {
     have_wm=false
     command -v openbox >/dev/null || return 0
-    HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # The window manager stands in for the desktop, which runs in UTF-8: under a locale that is not, openbox
+    # now and then lets the Alt+F4 it grabs go by. The program keeps the caller's locale.
+    LC_ALL=C.UTF-8 HOME=$home openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     have_wm=true
     command -v xprop >/dev/null || {
@@ -99,11 +103,34 @@ start_window_manager() {
     return 0
 }
 
-# Finds the program's window whose title starts with the given text (waits up to 20 s); prints its id.
+# The title of a window as the desktop shows it: the bytes of _NET_WM_NAME (UTF-8), whatever the caller's
+# locale. The older WM_NAME follows the program's locale, and xdotool's --name reads that one.
+window_title() {
+    local codes code octal
+    codes=$(xprop -id "$1" -notype -f _NET_WM_NAME 8c ' $0+' _NET_WM_NAME 2>/dev/null) || return 1
+    for code in ${codes#_NET_WM_NAME}; do
+        code=${code%,}
+        [[ $code =~ ^[0-9]+$ ]] || return 1
+        printf -v octal %03o "$code"
+        printf "\\$octal"
+    done
+}
+
+# Prints the program's visible windows whose title matches the extended regular expression $1, one a line.
+# The program is known by its process ($pelmora_pid); matching is done on the bytes of the UTF-8 title.
+windows_titled() {
+    local LC_ALL=C id
+    for id in $(xdotool search --onlyvisible --pid "$pelmora_pid" 2>/dev/null); do
+        [[ $(window_title "$id") =~ $1 ]] && echo "$id"
+    done
+    return 0
+}
+
+# Finds the program's window whose title matches $1 (waits up to 20 s); prints its id.
 find_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        id=$(windows_titled "$1" | head -n 1)
         [ -n "$id" ] && {
             echo "$id"
             return 0
@@ -123,7 +150,7 @@ focus_window() {
 # (Return when none).
 enter_name() {
     local id
-    id=$(find_window "Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
+    id=$(find_window "^Création de dossier") || fail "no main window appeared: $(cat "$work/pelmora.log")"
     focus_window "$id"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
