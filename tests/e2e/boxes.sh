@@ -48,8 +48,7 @@ rmdir "$home/Desktop"
 start_pelmora "$work/a.txt"
 expect_centred "warning before the window" "^Avertissement$"
 # OK with no name: the warning comes over the window.
-# ASCII alone: the title matches under any locale.
-id=$(find_window "de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
+id=$(find_window "^Création de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
 focus_window "$id"
 xdotool key Return
 expect_centred "warning over the window" "^Avertissement$"
