@@ -144,9 +144,9 @@ bool TForm::event(QEvent* event) {
         resize(w, h);
     }
     const bool result = QWidget::event(event);
-    // Once the toolkit has written the title for the desktop, in its own way, the older property gets it
-    // exactly.
-    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::WindowTitleChange)
+    // Once the toolkit has written the title for the desktop (it does when it makes the native window, shown
+    // next, and at each change), the older property gets it exactly.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)
         WriteLegacyWindowName(this);
     return result;
 }
