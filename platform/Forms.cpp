@@ -25,7 +25,7 @@ TScreen screenInstance;
 
 // The smallest inner area a size set from code leaves: the caption bar keeps room for its close box and the
 // first letters of the title, and X maps no window without an inner area.
-constexpr int SmallestInnerWidth = 112;
+constexpr int SmallestInnerWidth = 160;
 constexpr int SmallestInnerHeight = 1;
 
 // The inner length inside an outer one around a frame of the given thickness, between the smallest and the

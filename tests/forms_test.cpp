@@ -11,7 +11,7 @@ TEST(FormSize, ASizeTooSmallOrOutOfRangeKeepsRoomForTheCaption) {
         form.SetWidth(stored);
         form.SetHeight(stored);
         // Room for the close box and the first letters of the title, and an inner area to map.
-        EXPECT_GE(form.width(), 112);
+        EXPECT_GE(form.width(), 160);
         EXPECT_GE(form.height(), 1);
         EXPECT_EQ(form.Width(), form.width());
     }
