@@ -56,6 +56,12 @@ for stored in 0:0 -5:-5 300:25 2:300 -2147483648:300 300:-2147483648 2147483647:
     id=$(own_window) || fail "Form1=10:10:$stored: no window appeared: $(cat "$work/pelmora.log")"
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ "$WIDTH" -ge 100 ] && [ "$HEIGHT" -ge 1 ] || fail "Form1=10:10:$stored: the window is ${WIDTH}x$HEIGHT"
+    # Without a window manager there is no Alt+F4, and "Abandonner" may lie outside so small a window.
+    ${have_wm:-false} || {
+        kill "$pelmora_pid"
+        wait_pelmora 20 || fail "Form1=10:10:$stored: the program did not end"
+        continue
+    }
     close_window "$id"
     wait_pelmora 20 || fail "Form1=10:10:$stored: the program did not end after the close"
     [ "$pelmora_code" -eq 0 ] || fail "Form1=10:10:$stored: exit code $pelmora_code"
