@@ -8,9 +8,11 @@
 
 bool GraphicalSessionAvailable() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    // A platform chosen by name other than X11 (offscreen, wayland, vnc) is the toolkit's own to find.
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return true;
+    // A platform named besides X11 (offscreen, wayland, vnc; each may carry options after ":") is the
+    // toolkit's own to find.
+    for (const QByteArray& entry : platform.split(';'))
+        if (!entry.isEmpty() && entry.split(':').first() != "xcb")
+            return true;
     if (platform.isEmpty() && !qgetenv("WAYLAND_DISPLAY").isEmpty())
         return true;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
