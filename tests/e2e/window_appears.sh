@@ -40,6 +40,16 @@ own_window() {
     return 1
 }
 
+# Closes the window as its user does and waits for the end; sends Alt+F4 again when the first came before the
+# window manager took the key (a fresh window manager on a busy machine), which nothing else would show.
+close_and_wait() {
+    for _ in $(seq 6); do
+        close_window "$1" 2>/dev/null || true
+        wait_pelmora 5 && return 0
+    done
+    return 1
+}
+
 # A property's bytes as hexadecimal pairs, with its type first: "STRING 43 72 e9".
 property_bytes() {
     xprop -id "$1" -f "$2" 8x "$2" | sed -n 's/^[^(]*(\([A-Z0-9_]*\)) = /\1 /p' | sed 's/0x//g; s/,//g'
@@ -62,8 +72,7 @@ for stored in 0:0 -5:-5 300:25 2:300 -2147483648:300 300:-2147483648 2147483647:
         wait_pelmora 20 || fail "Form1=10:10:$stored: the program did not end"
         continue
     }
-    close_window "$id"
-    wait_pelmora 20 || fail "Form1=10:10:$stored: the program did not end after the close"
+    close_and_wait "$id" || fail "Form1=10:10:$stored: the program did not end after the close"
     [ "$pelmora_code" -eq 0 ] || fail "Form1=10:10:$stored: exit code $pelmora_code"
     IFS=: read -r _ _ width height <<<"$(sed -n 's/^Form1=//p' "$ini" | tr -d '\r')"
     [ "$width" -ge 100 ] && [ "$height" -ge 1 ] || fail "Form1=10:10:$stored: saved as $width:$height"
@@ -85,7 +94,6 @@ for locale in unset C POSIX C.UTF-8 caller; do
     [ "$name" = "$latin1" ] || fail "locale $locale: WM_NAME is $name, not $latin1"
     name=$(property_bytes "$id" _NET_WM_NAME)
     [ "$name" = "$utf8" ] || fail "locale $locale: _NET_WM_NAME is $name, not $utf8"
-    close_window "$id"
-    wait_pelmora 20 || fail "locale $locale: the program did not end after the close"
+    close_and_wait "$id" || fail "locale $locale: the program did not end after the close"
 done
 echo "window_appears: ok"
