@@ -1,12 +1,21 @@
 // The program entry: style, main window, message loop.
 #include "app/Unit1.h"
+#include "platform/Session.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    // Without a display the toolkit would abort; the program says why in one line and touches nothing.
+    if (!GraphicalSessionAvailable()) {
+        std::fputs(
+            "Pelmora : une session graphique est nécessaire (aucun affichage X11 ou Wayland accessible).\n",
+            stderr);
+        return 1;
+    }
     // Every argument is a file to move, with its exact bytes: the toolkit sees the program's path alone,
     // so that a file named like one of its options ("-style", "-platformpluginpath") is never taken as one.
     SetCommandLine(argc, argv);

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FrameExtents.h"
 #include "platform/Menus.h"
+#include "platform/Session.h"
 #include "platform/StdCtrls.h"
 
 #include <algorithm>
@@ -14,11 +15,24 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 TApplication applicationInstance;
 TScreen screenInstance;
+
+// The smallest inner area a size set from code leaves: the caption bar keeps room for its close box and the
+// first letters of the title, and X maps no window without an inner area.
+constexpr int SmallestInnerWidth = 160;
+constexpr int SmallestInnerHeight = 1;
+
+// The inner length inside an outer one around a frame of the given thickness, between the smallest and the
+// largest a window may have; computed wide, so no stored number can overflow it.
+int innerLength(int outer, int frame, int smallest) {
+    return int(std::clamp<long long>((long long)outer - frame, smallest, QWIDGETSIZE_MAX));
+}
 } // namespace
 
 TApplication* Application = &applicationInstance;
@@ -106,13 +120,13 @@ void TForm::SetTop(int value) {
 void TForm::SetWidth(int value) {
     if (Width() == width() && !announcedFrame_ && value != width())
         pendingOuterWidth_ = value;
-    resize(value - (Width() - width()), height());
+    resize(innerLength(value, Width() - width(), SmallestInnerWidth), height());
 }
 
 void TForm::SetHeight(int value) {
     if (Height() == height() && !announcedFrame_ && value != height())
         pendingOuterHeight_ = value;
-    resize(width(), value - (Height() - height()));
+    resize(width(), innerLength(value, Height() - height(), SmallestInnerHeight));
 }
 
 bool TForm::event(QEvent* event) {
@@ -120,13 +134,21 @@ bool TForm::event(QEvent* event) {
     // the desktop reports the frame, take the frame off again, or the window would grow at every run.
     if ((pendingOuterWidth_ || pendingOuterHeight_) && isVisible() && frameGeometry().size() != size()) {
         const QSize frame = frameGeometry().size() - size();
-        const int w = pendingOuterWidth_ ? *pendingOuterWidth_ - frame.width() : width();
-        const int h = pendingOuterHeight_ ? *pendingOuterHeight_ - frame.height() : height();
+        const int w = pendingOuterWidth_ ? innerLength(*pendingOuterWidth_, frame.width(), SmallestInnerWidth)
+                                         : width();
+        const int h = pendingOuterHeight_
+                          ? innerLength(*pendingOuterHeight_, frame.height(), SmallestInnerHeight)
+                          : height();
         pendingOuterWidth_.reset();
         pendingOuterHeight_.reset();
         resize(w, h);
     }
-    return QWidget::event(event);
+    const bool result = QWidget::event(event);
+    // Once the toolkit has written the title for the desktop (it does when it makes the native window, shown
+    // next, and at each change), the older property gets it exactly.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)
+        WriteLegacyWindowName(this);
+    return result;
 }
 
 void TForm::Close() {
@@ -168,6 +190,13 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window's pointer presses pass here before the toolkit moves the focus for them.
+    if (watched->isWindowType()) {
+        const bool press = event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseButtonDblClick ||
+                           event->type() == QEvent::MouseButtonRelease;
+        return press && watched == windowHandle() && takeOtherButton(*static_cast<QMouseEvent*>(event));
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return false;
@@ -175,6 +204,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         TBitBtn::NotePointerReleased();
     if (event->type() == QEvent::ContextMenu)
         return showContextMenu(widget, static_cast<QContextMenuEvent*>(event)->globalPos());
+    // The focused button is the one Enter presses, so it is the one drawn as the default.
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        auto* button = dynamic_cast<TBitBtn*>(widget);
+        drawAsDefault(button ? button : defaultButton_);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const int key = keyEvent->key();
@@ -198,12 +233,39 @@ bool TForm::showContextMenu(QWidget* target, const QPoint& globalPos) {
     return true;
 }
 
+// A right or middle click moves no focus and presses no control; a right press shows the menu of the control
+// under the pointer, or of its nearest container that has one.
+bool TForm::takeOtherButton(const QMouseEvent& event) {
+    // An open menu or list takes the click itself, to close.
+    if (event.button() == Qt::LeftButton || event.button() == Qt::NoButton ||
+        QApplication::activePopupWidget())
+        return false;
+    if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
+        const QPoint at = event.position().toPoint();
+        QWidget* target = childAt(at);
+        if (!target)
+            target = this;
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, target->mapFrom(this, at),
+                                    event.globalPosition().toPoint(), event.modifiers());
+        QApplication::sendEvent(target, &menuEvent);
+    }
+    return true;
+}
+
 void TForm::SetDefaultButton(TBitBtn* button) {
-    if (defaultButton_)
-        defaultButton_->setDefault(false);
     defaultButton_ = button;
-    if (defaultButton_)
-        defaultButton_->setDefault(true);
+    auto* focused = dynamic_cast<TBitBtn*>(focusWidget());
+    drawAsDefault(focused ? focused : button);
+}
+
+void TForm::drawAsDefault(TBitBtn* button) {
+    if (button == drawnDefault_)
+        return;
+    if (drawnDefault_)
+        drawnDefault_->setDefault(false);
+    drawnDefault_ = button;
+    if (drawnDefault_)
+        drawnDefault_->setDefault(true);
 }
 
 bool TForm::pressDefaultButton(QWidget* focus) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QDialog;
+class QMouseEvent;
 class TPopupMenu;
 class TBitBtn;
 
@@ -87,7 +88,8 @@ class TForm : public QWidget, public TControl {
     bool Closing() const { return closing_; }
     /// The control that has (or is receiving) the keyboard focus; nullptr when the window itself has it.
     TControl* ActiveControl() const;
-    /// The button that Enter presses; it is drawn as the default.
+    /// The button that Enter presses where the focus is on no other button; it is drawn as the default while
+    /// no other button has the focus.
     void SetDefaultButton(TBitBtn* button);
 
   protected:
@@ -97,10 +99,13 @@ class TForm : public QWidget, public TControl {
 
   private:
     bool showContextMenu(QWidget* target, const QPoint& globalPos);
+    bool takeOtherButton(const QMouseEvent& event);
     bool pressDefaultButton(QWidget* focus);
+    void drawAsDefault(TBitBtn* button);
     QMargins unseenFrame() const;
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
+    TBitBtn* drawnDefault_ = nullptr;
     // The frame the window manager said it will draw, asked once before the first show.
     mutable bool frameAsked_ = false;
     mutable std::optional<QMargins> announcedFrame_;

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FolderDialog.h"
+#include "platform/StdCtrls.h"
 
 #include <algorithm>
 #include <numeric>
@@ -159,6 +160,7 @@ void TControlStrings::SetSorted(bool value) {
 TJvComboBox::TJvComboBox(TComponent* owner, QWidget* parent, const String& name)
     : QComboBox(parent), TControl(owner, name, this), model_(new TListModel(this, false)), items_(model_) {
     setEditable(true);
+    setLineEdit(new SingleLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     setModel(model_);
     setMaxVisibleItems(40);
@@ -229,6 +231,22 @@ bool TJvComboBox::eventFilter(QObject* watched, QEvent* event) {
             Application->Dispatch([this] { OnExit(this); });
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void TJvComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    // Typing replaces the text the box is entered with; a click places the cursor itself, and coming back
+    // from a menu or its list, or to the window it was left focused in, keeps the text as it stood.
+    const Qt::FocusReason reason = event->reason();
+    const bool keepsSelection = reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+                                (reason == Qt::ActiveWindowFocusReason && focusedWhenWindowLeft_);
+    if (!keepsSelection)
+        lineEdit()->selectAll();
+}
+
+void TJvComboBox::focusOutEvent(QFocusEvent* event) {
+    focusedWhenWindowLeft_ = event->reason() == Qt::ActiveWindowFocusReason;
+    QComboBox::focusOutEvent(event);
 }
 
 void TJvComboBox::changeEvent(QEvent* event) {
@@ -324,7 +342,7 @@ void TJvCheckListBox::keyPressEvent(QKeyEvent* event) {
 // ---- TJvDirectoryEdit ----
 
 TJvDirectoryEdit::TJvDirectoryEdit(TComponent* owner, QWidget* parent, const String& name)
-    : QWidget(parent), TControl(owner, name, this), edit_(new QLineEdit(this)),
+    : QWidget(parent), TControl(owner, name, this), edit_(new SingleLineEdit(this)),
       button_(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

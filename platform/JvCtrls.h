@@ -96,6 +96,8 @@ class TJvComboBox final : public QComboBox, public TControl {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     TListModel* model_;
@@ -103,6 +105,8 @@ class TJvComboBox final : public QComboBox, public TControl {
     int itemIndex_ = -1;
     String keptText_;
     TEditCharCase charCase_ = ecNormal;
+    // The box had the focus when its window was left: coming back to the window keeps the selection.
+    bool focusedWhenWindowLeft_ = false;
 };
 
 /// The check-list box: an entry per line with a check box in its left margin.

@@ -2,9 +2,46 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+
+QString SingleLineEdit::FirstLine(const QString& text) {
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return end == text.end() ? text : text.first(end - text.begin());
+}
+
+void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        const QString line = FirstLine(QGuiApplication::clipboard()->text());
+        // As the toolkit's own paste: an empty text still replaces a selection.
+        if (!line.isEmpty() || hasSelectedText())
+            insert(line);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SingleLineEdit::dropEvent(QDropEvent* event) {
+    const QString text = event->mimeData()->text();
+    const QString line = FirstLine(text);
+    if (line.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData oneLine;
+    oneLine.setText(line);
+    QDropEvent cut(event->position(), event->possibleActions(), &oneLine, event->buttons(),
+                   event->modifiers());
+    cut.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
+}
 
 TLabel::TLabel(TComponent* owner, QWidget* parent, const String& name, const String& caption)
     : QLabel(caption, parent), TControl(owner, name, this) {}

@@ -8,8 +8,22 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+/// A one-line text field: of what is pasted or dropped into it, it takes only the text before the first line
+/// break (carriage return or line feed).
+class SingleLineEdit final : public QLineEdit {
+  public:
+    explicit SingleLineEdit(QWidget* parent) : QLineEdit(parent) {}
+    /// Returns the text before the first carriage return or line feed, or the whole text.
+    static QString FirstLine(const QString& text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
 
 class TLabel final : public QLabel, public TControl {
   public:
