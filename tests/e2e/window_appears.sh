@@ -2,7 +2,6 @@
 # The window comes up whatever the start meets: a stored size too small, negative or out of range still maps a
 # window that closes as usual; under any locale, the title's two properties hold its exact characters; and
 # with no display at all the program says so in one line, ends with an error and touches nothing.
-# Windows are found by the program's process, never by their title.
 set -euo pipefail
 
 pelmora=${1:?usage: window_appears.sh PATH-TO-BUILT-Pelmora}
@@ -24,21 +23,6 @@ left=$(find "$app" -mindepth 1 ! -name Pelmora)
 
 start_x
 start_window_manager
-
-# The program's own shown window (waits up to 10 s); prints its id.
-own_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$pelmora_pid" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && {
-            echo "$id"
-            return 0
-        }
-        kill -0 "$pelmora_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    return 1
-}
 
 # Closes the window as its user does and waits for the end; sends Alt+F4 again when the first came before the
 # window manager took the key (a fresh window manager on a busy machine), which nothing else would show.
@@ -63,7 +47,7 @@ hex() {
 for stored in 0:0 -5:-5 300:25 2:300 -2147483648:300 300:-2147483648 2147483647:2147483647; do
     printf '[Pelmora]\r\nForm1=10:10:%s\r\n' "$stored" >"$ini"
     start_pelmora "$work/a.txt"
-    id=$(own_window) || fail "Form1=10:10:$stored: no window appeared: $(cat "$work/pelmora.log")"
+    id=$(find_window "^Création de dossier") || fail "Form1=10:10:$stored: no window appeared: $(cat "$work/pelmora.log")"
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ "$WIDTH" -ge 100 ] && [ "$HEIGHT" -ge 1 ] || fail "Form1=10:10:$stored: the window is ${WIDTH}x$HEIGHT"
     # Without a window manager there is no Alt+F4, and "Abandonner" may lie outside so small a window.
@@ -89,7 +73,7 @@ for locale in unset C POSIX C.UTF-8 caller; do
     *) pelmora_runner=(env "LC_ALL=$locale") ;;
     esac
     start_pelmora "$work/a.txt"
-    id=$(own_window) || fail "locale $locale: no window appeared: $(cat "$work/pelmora.log")"
+    id=$(find_window "^Création de dossier") || fail "locale $locale: no window appeared: $(cat "$work/pelmora.log")"
     name=$(property_bytes "$id" WM_NAME)
     [ "$name" = "$latin1" ] || fail "locale $locale: WM_NAME is $name, not $latin1"
     name=$(property_bytes "$id" _NET_WM_NAME)
