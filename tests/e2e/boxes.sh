@@ -9,10 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/support/x11.sh"
 start_x
 install_copy "$pelmora"
 start_window_manager
-${have_wm:-false} || {
-    echo "boxes: skipped (no window manager)"
-    exit 0
-}
+need_window_manager boxes
 command -v xwininfo >/dev/null && command -v xprop >/dev/null || {
     echo "boxes: skipped (no xwininfo or xprop)"
     exit 0

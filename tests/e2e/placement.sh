@@ -11,10 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/support/x11.sh"
 start_x
 install_copy "$pelmora"
 start_window_manager
-${have_wm:-false} || {
-    echo "placement: skipped (no window manager)"
-    exit 0
-}
+need_window_manager placement
 printf 'a' >"$work/a.txt"
 ini=$app/Pelmora.INI
 

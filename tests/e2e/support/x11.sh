@@ -103,8 +103,16 @@ start_window_manager() {
     return 0
 }
 
+# Ends the script as skipped, naming it ($1), when start_window_manager found none: what it checks is the
+# window manager's part.
+need_window_manager() {
+    ${have_wm:-false} && return 0
+    echo "$1: skipped (no window manager)"
+    exit 0
+}
+
 # The title of a window as the desktop shows it: the bytes of _NET_WM_NAME (UTF-8), whatever the caller's
-# locale. The older WM_NAME follows the program's locale, and xdotool's --name reads that one.
+# locale. xdotool's --name reads the older WM_NAME, in Latin-1, and matches it in the caller's locale.
 window_title() {
     local codes code octal
     codes=$(xprop -id "$1" -notype -f _NET_WM_NAME 8c ' $0+' _NET_WM_NAME 2>/dev/null) || return 1
