@@ -121,6 +121,15 @@ void TFolderDialog::SelectFolder(const String& folder) {
     tree_->scrollToItem(item);
 }
 
+void TFolderDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Rows measured while the tree was opened before it was shown keep the height of an unstyled row:
+    // measure them all again, styled.
+    tree_->doItemsLayout();
+    if (tree_->currentItem())
+        tree_->scrollToItem(tree_->currentItem());
+}
+
 String TFolderDialog::SelectedFolder() const {
     const QTreeWidgetItem* item = tree_->currentItem();
     return item ? item->data(0, PathRole).toString() : String();

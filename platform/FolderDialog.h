@@ -22,6 +22,9 @@ class TFolderDialog final : public QDialog {
     bool MakeFolder(const String& name);
     QTreeWidget* Tree() const { return tree_; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const String& path, const String& name);
     void fill(QTreeWidgetItem* item);

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 // Rectangles read as x, y, width, height in failure messages.
 void PrintTo(const QRect& r, std::ostream* out) {
@@ -572,6 +574,25 @@ TEST_F(PickerTest, ItSpeaksFrenchAndOpensOnTheFieldsFolderOrTheRoot) {
                       field.endsWith(QStringLiteral("été")) ? field : QStringLiteral("/"));
         });
     }
+}
+
+TEST_F(PickerTest, EveryRowOfTheOpenedTreeIsAsTallAsTheOthers) {
+    startWithFile();
+    const QString deep = home.path() + QStringLiteral("lieux/un/deux/trois");
+    ASSERT_TRUE(ForceDirectories(deep));
+    for (const char* sibling : {"lieux/avant", "lieux/un/apres", "lieux/zut"})
+        ASSERT_TRUE(ForceDirectories(home.path() + QLatin1String(sibling)));
+    form->JvDirectoryEdit1->SetText(deep);
+    pick([&](TFolderDialog* picker) {
+        QTreeWidget* tree = picker->Tree();
+        QMap<int, QStringList> rowsByHeight;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect row = tree->visualItemRect(*it);
+            if (row.isValid() && row.intersects(tree->viewport()->rect()))
+                rowsByHeight[row.height()] << (*it)->text(0);
+        }
+        EXPECT_EQ(rowsByHeight.size(), 1) << QDebug::toString(rowsByHeight).toStdString();
+    });
 }
 
 TEST_F(PickerTest, OkPutsTheChosenFolderWithItsExactBytesCancelLeavesTheField) {
