@@ -58,17 +58,18 @@ prefix=$HOME/.local/opt/pelmora
 "$root/scripts/install-user.sh" "$pelmora" >/dev/null
 check "program copied" cmp -s "$pelmora" "$prefix/Pelmora"
 
-# The font package the window needs is named when its Tahoma faces are missing, and only then.
+# The font package the window needs is named when its Tahoma face is missing, and only then: the bold
+# text is not drawn in Tahoma.
 font_note() {
     PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "sudo apt install fonts-wine"
 }
 no_font_note() {
     ! font_note "$1"
 }
-mkdir -p "$work/no-fonts" "$work/both-fonts"
-touch "$work/both-fonts/tahoma.ttf" "$work/both-fonts/tahomabd.ttf"
+mkdir -p "$work/no-fonts" "$work/regular-font"
+touch "$work/regular-font/tahoma.ttf"
 check "font package named when Tahoma is missing" font_note "$work/no-fonts"
-check "no font note when Tahoma is there" no_font_note "$work/both-fonts"
+check "no font note when Tahoma is there" no_font_note "$work/regular-font"
 check "program executable" test -x "$prefix/Pelmora"
 check "launcher Exec" grep -qxF "Exec=\"$prefix/Pelmora\" %F" "$data/applications/pelmora.desktop"
 check "launcher icon" grep -qxF "Icon=pelmora" "$data/applications/pelmora.desktop"
