@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     // Without a display the toolkit would abort; the program says why in one line and touches nothing.
-    if (!GraphicalSessionAvailable()) {
+    const GraphicalSession session;
+    if (!session.Available()) {
         std::fputs(
             "Pelmora : une session graphique est nécessaire (aucun affichage X11 ou Wayland accessible).\n",
             stderr);

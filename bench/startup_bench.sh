@@ -29,19 +29,17 @@ cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-# Starts a program, waits for its window titled title (a pattern) to be on the screen, then for its
-# process to use no processor time for 200 ms. Prints the microseconds to the window and the resident KiB
-# once idle, then ends the program.
+# Starts a program, waits for its first window to be on the screen (found by its process, whatever the
+# locale), then for its process to use no processor time for 200 ms. Prints the microseconds to the window and
+# the resident KiB once idle, then ends the program.
 measure() {
-    local title=$1
-    shift
     local start shown pid before after
     start=$(now_us)
     "$@" >>"$work/program.log" 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
         kill -0 "$pid" 2>/dev/null || fail "$1 ended before its window showed: $(tail -5 "$work/program.log")"
-        [ $(($(now_us) - start)) -lt 20000000 ] || fail "no window '$title' from $1 within 20 s"
+        [ $(($(now_us) - start)) -lt 20000000 ] || fail "no window from $1 within 20 s"
     done
     shown=$(now_us)
     after=$(cpu_ticks "$pid")
@@ -80,8 +78,8 @@ export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
 export QT_QPA_PLATFORM=xcb PATH="$work/bin:$PATH"
 unset XDG_CURRENT_DESKTOP
 
-run_bare() { measure '^Bare window$' "$bare"; }
-run_pelmora() { measure '^Création de dossier' "$app/Pelmora" "$work/a.txt" "$work/b.txt"; }
+run_bare() { measure "$bare"; }
+run_pelmora() { measure "$app/Pelmora" "$work/a.txt" "$work/b.txt"; }
 
 # One untimed run of each fills the caches (fonts, shared libraries).
 run_bare >/dev/null

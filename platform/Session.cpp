@@ -6,19 +6,22 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
-bool GraphicalSessionAvailable() {
+GraphicalSession::GraphicalSession() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     // A platform named besides X11 (offscreen, wayland, vnc; each may carry options after ":") is the
     // toolkit's own to find.
     for (const QByteArray& entry : platform.split(';'))
         if (!entry.isEmpty() && entry.split(':').first() != "xcb")
-            return true;
+            return;
     if (platform.isEmpty() && !qgetenv("WAYLAND_DISPLAY").isEmpty())
-        return true;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+        return;
+    probe_ = xcb_connect(nullptr, nullptr);
+    available_ = xcb_connection_has_error(probe_) == 0;
+}
+
+GraphicalSession::~GraphicalSession() {
+    if (probe_)
+        xcb_disconnect(probe_);
 }
 
 void WriteLegacyWindowName(const QWidget* window) {
