@@ -15,7 +15,10 @@ pelmora_runner=()
 cleanup() {
     [ -n "$pelmora_pid" ] && kill "$pelmora_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        # Gone, with its sockets, before the next test starts its own.
+        kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    fi
     # A test may leave folders read-only; only root deletes their files without this.
     chmod -R u+rwX "$work" 2>/dev/null || true
     rm -rf "$work"
@@ -27,26 +30,23 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display number and waits until it answers; exports DISPLAY.
+# Starts Xvfb and waits until it answers; exports DISPLAY. The server picks a free display number itself
+# and writes it once it listens, so two servers never meet on one number.
 start_x() {
-    local n
-    for _ in $(seq 20); do
-        n=$((100 + RANDOM % 500))
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 100); do
-            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
+    # No reset when the last client leaves (the readiness probe below, a script's xdotool): a program then
+    # meets the server as on a desktop, where other clients stay.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s "$work/display" ] && DISPLAY=":$(head -n 1 "$work/display")" xdotool getdisplaygeometry \
+            >/dev/null 2>&1; then
+            export DISPLAY=":$(head -n 1 "$work/display")"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    fail "no X server could be started"
+    fail "no X server could be started: $(cat "$work/xvfb.log")"
 }
 
 # Copies the program beside its own settings, and puts a recording xdg-open first on the PATH so that
