@@ -264,14 +264,13 @@ class FileBeingWritten final {
   public:
     // Opens the new, empty file with the given permission bits (less the umask).
     FileBeingWritten(const QByteArray& target, mode_t mode) : target_(target) {
-        if (unnamedFilesAllowed) {
+        // Without /proc an unnamed file could not be given a name: write a named one.
+        static const bool procMounted = ::access("/proc/self/fd", F_OK) == 0;
+        if (unnamedFilesAllowed && procMounted) {
             const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
             fd_ = ::open(folder.isEmpty() ? "." : folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-            // Without /proc an unnamed file could not be given a name: write a named one.
-            if (fd_ >= 0 && ::access(procPath().constData(), F_OK) == 0)
-                return;
             if (fd_ >= 0)
-                ::close(std::exchange(fd_, -1));
+                return;
         }
         // File systems without unnamed files (EOPNOTSUPP, EISDIR from older kernels): a hidden name.
         for (int attempt = 0; attempt < 100; ++attempt) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <QGuiApplication>
 #include <QWindow>
@@ -35,6 +36,12 @@ const uint32_t* values(const PropertyReply& reply, uint32_t count) {
 } // namespace
 
 std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSize> fixedSize) {
+    // A window manager draws the same frame around every window of a kind: each kind is asked once a run
+    // (every message box would otherwise make a window and wait for the answer).
+    static std::map<std::pair<int, bool>, std::optional<QMargins>> answered;
+    const std::pair<int, bool> kind(int(flags), fixedSize.has_value());
+    if (const auto known = answered.find(kind); known != answered.end())
+        return known->second;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return std::nullopt;
@@ -83,14 +90,16 @@ std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSi
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The window manager answers by setting the property on the window: left, right, top, bottom.
+    // The window manager answers by setting the property on the window: left, right, top, bottom. One that
+    // says it can and does not answer in time is not asked again either.
+    std::optional<QMargins>& answer = answered[kind];
     const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
     for (;;) {
         const PropertyReply reply = readProperty(connection, id, extents, XCB_ATOM_CARDINAL, 4);
         if (const uint32_t* side = values(reply, 4))
-            return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
+            return answer = QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
         if (std::chrono::steady_clock::now() >= deadline)
-            return std::nullopt;
+            return answer;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

@@ -9,5 +9,6 @@
 /// Asks the window manager, the EWMH way, for the frame it would draw around a top-level window with these
 /// flags. Returns the frame's left, top, right and bottom sides; nothing when no window manager answers
 /// (none runs, it cannot say, the display is not an X server).
-/// A window of a fixed size says so: its frame may lack the resize handles.
+/// A window of a fixed size says so: its frame may lack the resize handles. A window manager's answer (or its
+/// silence) for a kind of window is kept for the run.
 std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSize> fixedSize = std::nullopt);

@@ -201,20 +201,29 @@ TEST_F(LookTest, TheNameListShowsAccentedCapitalsWhole) {
 
 namespace {
 
+/// Runs `open`, which shows a modal dialog of that class; while it is open hands it to `use`, then ends it
+/// with closeWith unless `use` closed it.
+template <class Dialog>
+void whileModalOpen(const std::function<void()>& open, const std::function<void(Dialog*)>& use,
+                    int closeWith) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (!dialog)
+            return;
+        use(dialog);
+        if (dialog->isVisible())
+            dialog->done(closeWith);
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
 // Shows a real box (no test hook) and hands it to `look` while it is open.
 void showBox(const MessageBoxRequest& request, const std::function<void(QMessageBox*)>& look) {
     SetMessageBoxHookForTesting({});
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        seen = box != nullptr;
-        if (!box)
-            return;
-        look(box);
-        box->done(mrOk);
-    });
-    ExecMessageBox(request);
-    EXPECT_TRUE(seen);
+    whileModalOpen<QMessageBox>([&] { ExecMessageBox(request); }, look, mrOk);
 }
 
 MessageBoxRequest plainBox(const QString& text) {
@@ -532,18 +541,9 @@ class PickerTest : public LookTest {
   protected:
     /// Opens the picker with Alt+Down in the place field and runs `use` on it while it is open.
     void pick(const std::function<void(TFolderDialog*)>& use) {
-        bool seenPicker = false;
-        QTimer::singleShot(0, [&] {
-            auto* picker = dynamic_cast<TFolderDialog*>(QApplication::activeModalWidget());
-            seenPicker = picker != nullptr;
-            if (!picker)
-                return;
-            use(picker);
-            if (picker->isVisible())
-                picker->reject();
-        });
-        QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier);
-        EXPECT_TRUE(seenPicker);
+        whileModalOpen<TFolderDialog>(
+            [&] { QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier); }, use,
+            QDialog::Rejected);
     }
     static QPushButton* button(TFolderDialog* picker, const QString& text) {
         for (auto* b : picker->findChildren<QPushButton*>())
