@@ -50,6 +50,11 @@ while [ "$#" -gt 0 ]; do
 done
 
 [ -n "$prefix" ] || fail "empty --prefix"
+# In --prefix=~/folder the shell leaves the "~" as it is: read it as the shell reads ~/folder.
+case $prefix in
+"~") prefix=$HOME ;;
+"~/"*) prefix=${HOME%/}/${prefix#"~/"} ;;
+esac
 case $prefix in
 /*) ;;
 *) prefix=$PWD/$prefix ;;
