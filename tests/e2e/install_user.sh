@@ -61,7 +61,7 @@ check "program copied" cmp -s "$pelmora" "$prefix/Pelmora"
 # The font package the window needs is named when its Tahoma face is missing, and only then: the bold
 # text is not drawn in Tahoma.
 font_note() {
-    PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "sudo apt install fonts-wine"
+    PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "as root: apt-get install fonts-wine"
 }
 no_font_note() {
     ! font_note "$1"
