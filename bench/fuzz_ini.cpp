@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes as a settings file, and as a number text. The store must neither crash
-// nor hang, a written value must read back, and a write must leave other sections' keys as they were.
+// nor hang, a written value must read back (a value holding a line break removes its key instead), and a
+// write must leave other sections' keys as they were. bench/fuzz_replay.cpp runs it over the seeds in the
+// test suite.
 #include "platform/IniFiles.h"
 #include "platform/Numbers.h"
 
@@ -19,8 +21,10 @@ const String& scratchFile() {
 }
 
 void check(bool ok) {
-    if (!ok)
-        std::abort();
+    if (ok)
+        return;
+    QFile::remove(scratchFile());
+    std::abort();
 }
 
 void fuzzNumbers(const String& text) {
@@ -63,10 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.ReadBool("OPTIONS", "chk_SAME", true);
 
     ini.WriteString("S", key, value);
-    qsizetype lineBreak = 0;
-    while (lineBreak < value.size() && value[lineBreak] != u'\r' && value[lineBreak] != u'\n')
-        ++lineBreak;
-    check(ini.ReadString("S", key, "<none>") == value.left(lineBreak));
+    const bool lineBreak = value.contains(u'\r') || value.contains(u'\n');
+    check(ini.ReadString("S", key, "<none>") == (lineBreak ? QStringLiteral("<none>") : value));
     check(ini.ReadString("T", key, "<none>") == other);
+    QFile::remove(scratchFile());
     return 0;
 }

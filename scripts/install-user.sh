@@ -50,6 +50,11 @@ while [ "$#" -gt 0 ]; do
 done
 
 [ -n "$prefix" ] || fail "empty --prefix"
+# In --prefix=~/folder the shell leaves the "~" as it is: read it as the shell reads ~/folder.
+case $prefix in
+"~") prefix=$HOME ;;
+"~/"*) prefix=${HOME%/}/${prefix#"~/"} ;;
+esac
 case $prefix in
 /*) ;;
 *) prefix=$PWD/$prefix ;;
@@ -143,7 +148,7 @@ install_files() {
     printf 'Launcher: %s\n' "$launcher"
     # The window is drawn in Tahoma, which only Wine's font package puts on a Linux system.
     if [ ! -f "$tahoma_folder/tahoma.ttf" ]; then
-        printf 'Note: the window needs the font package fonts-wine (Tahoma): sudo apt install fonts-wine\n'
+        printf 'Note: the window needs the font package fonts-wine (Tahoma); as root: apt-get install fonts-wine\n'
     fi
 }
 

@@ -18,12 +18,16 @@ done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
+  # Said before sudo is asked, so that a refusal (not in sudoers, a wrong password) still leaves the user
+  # knowing what to install.
+  printf '%s: these packages are missing: %s\n' "$(basename "$0")" "${missing[*]}" >&2
+  printf 'To install them, run as root:\n' >&2
+  printf '  apt-get update && apt-get install --no-install-recommends %s\n' "${missing[*]}" >&2
   if ! command -v sudo >/dev/null; then
-    printf '%s: these packages are missing: %s\n' "$(basename "$0")" "${missing[*]}" >&2
-    printf 'There is no sudo here: run this as root, then try again:\n' >&2
-    printf '  apt-get update && apt-get install --no-install-recommends %s\n' "${missing[*]}" >&2
+    printf 'There is no sudo here: run that as root, then try again.\n' >&2
     exit 1
   fi
+  printf 'Asking sudo to install them now.\n' >&2
   as_root=(sudo)
 fi
 "${as_root[@]}" apt-get update

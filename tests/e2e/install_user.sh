@@ -61,7 +61,7 @@ check "program copied" cmp -s "$pelmora" "$prefix/Pelmora"
 # The font package the window needs is named when its Tahoma face is missing, and only then: the bold
 # text is not drawn in Tahoma.
 font_note() {
-    PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "sudo apt install fonts-wine"
+    PELMORA_TAHOMA_FOLDER=$1 "$root/scripts/install-user.sh" "$pelmora" | grep -qF "as root: apt-get install fonts-wine"
 }
 no_font_note() {
     ! font_note "$1"
@@ -165,6 +165,21 @@ mkdir "$HOME"
 "$root/scripts/install-user.sh" "$pelmora" >/dev/null
 "$root/scripts/uninstall-user.sh" >/dev/null
 check "the uninstall leaves the home as it found it" test -z "$(find "$HOME" -mindepth 1)"
+
+# "--prefix=~/folder" reaches the script with its "~" (no shell expands it there): it names a folder of the
+# home, as ~/folder does, never one named "~" in the working folder. The uninstall finds it the same way and
+# leaves the home itself in place.
+mkdir "$work/cwd"
+for case in "~/Outils/Pelmora|$HOME/Outils/Pelmora" "~|$HOME"; do
+    given=${case%%|*} folder=${case#*|}
+    (cd "$work/cwd" && "$root/scripts/install-user.sh" --prefix="$given" "$pelmora" >/dev/null)
+    check "--prefix=$given installs into ${folder#"$work"/}" test -x "$folder/Pelmora"
+    check "--prefix=$given makes no folder named ~" test ! -e "$work/cwd/~"
+    (cd "$work/cwd" && "$root/scripts/uninstall-user.sh" --prefix="$given" >/dev/null)
+    check "--prefix=$given: the home stays" test -d "$HOME"
+    check "--prefix=$given: the uninstall leaves the home as it found it" test -z "$(find "$HOME" -mindepth 1)"
+    rm -rf "$work/cwd/~"
+done
 
 if [ "$failures" -ne 0 ]; then
     printf '%d check(s) failed\n' "$failures" >&2
