@@ -41,11 +41,10 @@ void releaseHeld() {
     qInstallMessageHandler(previousHandler);
     const std::lock_guard lock(heldLock);
     const auto orNull = [](const QByteArray& text) { return text.isNull() ? nullptr : text.constData(); };
-    for (const HeldMessage& m : held) {
-        const QMessageLogContext context(orNull(m.file), m.line, orNull(m.function), orNull(m.category));
-        if (previousHandler)
-            previousHandler(m.type, context, m.text);
-    }
+    for (const HeldMessage& m : held)
+        qt_message_output(m.type,
+                          QMessageLogContext(orNull(m.file), m.line, orNull(m.function), orNull(m.category)),
+                          m.text);
     held.clear();
 }
 
@@ -59,7 +58,9 @@ GraphicalSession::GraphicalSession() {
     for (const QByteArray& entry : platform.split(';'))
         if (!entry.isEmpty() && entry.split(':').first() != "xcb")
             return;
-    if (platform.isEmpty() && !qgetenv("WAYLAND_DISPLAY").isEmpty())
+    // So is a Wayland session, which the toolkit tries before X11.
+    if (platform.isEmpty() &&
+        (!qgetenv("WAYLAND_DISPLAY").isEmpty() || qgetenv("XDG_SESSION_TYPE") == "wayland"))
         return;
     probe_ = xcb_connect(nullptr, nullptr);
     available_ = xcb_connection_has_error(probe_) == 0;

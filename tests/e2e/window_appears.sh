@@ -45,6 +45,7 @@ expect_no_session() {
 expect_no_session "no display"
 expect_no_session "a Wayland display with no compositor" WAYLAND_DISPLAY=wayland-nothere
 expect_no_session "a Wayland socket path with no compositor" WAYLAND_DISPLAY="$work/runtime/nothere"
+expect_no_session "a Wayland session with no compositor" XDG_SESSION_TYPE=wayland
 expect_no_session "the Wayland platform asked for" QT_QPA_PLATFORM=wayland
 expect_no_session "an unknown platform asked for" QT_QPA_PLATFORM=nosuch
 expect_no_session "an unknown platform asked for beside a display" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=nosuch
