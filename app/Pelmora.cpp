@@ -2,27 +2,24 @@
 #include "app/Unit1.h"
 #include "platform/Session.h"
 
-#include <cstdio>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
-    // Without a display the toolkit would abort; the program says why in one line and touches nothing.
-    const GraphicalSession session;
-    if (!session.Available()) {
-        std::fputs(
-            "Pelmora : une session graphique est nécessaire (aucun affichage X11 ou Wayland accessible).\n",
-            stderr);
-        return 1;
-    }
+    // Without a graphical session the toolkit would abort; the program says why in one line and touches
+    // nothing.
+    GraphicalSession session;
+    if (!session.Available())
+        return GraphicalSession::SayMissing();
     // Every argument is a file to move, with its exact bytes: the toolkit sees the program's path alone,
     // so that a file named like one of its options ("-style", "-platformpluginpath") is never taken as one.
     SetCommandLine(argc, argv);
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication qtApplication(toolkitArgc, toolkitArgv);
+    session.Opened();
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     // The toolkit's own windows (the folder picker) speak French like the rest.
     QTranslator toolkitFrench;

@@ -3,7 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FrameExtents.h"
 #include "platform/Menus.h"
-#include "platform/Session.h"
 #include "platform/StdCtrls.h"
 
 #include <algorithm>
@@ -143,12 +142,7 @@ bool TForm::event(QEvent* event) {
         pendingOuterHeight_.reset();
         resize(w, h);
     }
-    const bool result = QWidget::event(event);
-    // Once the toolkit has written the title for the desktop (it does when it makes the native window, shown
-    // next, and at each change), the older property gets it exactly.
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)
-        WriteLegacyWindowName(this);
-    return result;
+    return QWidget::event(event);
 }
 
 void TForm::Close() {

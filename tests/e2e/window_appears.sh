@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window comes up whatever the start meets: a stored size too small, negative or out of range still maps a
-# window that closes as usual; under any locale, the title's two properties hold its exact characters; and
-# with no display at all the program says so in one line, ends with an error and touches nothing.
+# window that closes as usual; under any locale, the two title properties of every window hold its exact
+# characters; and with no graphical session, whatever the environment says, the program says so in one line
+# in the locale's encoding, ends with status 1 and touches nothing.
 set -euo pipefail
 
 pelmora=${1:?usage: window_appears.sh PATH-TO-BUILT-Pelmora}
@@ -11,17 +12,81 @@ install_copy "$pelmora"
 printf 'a' >"$work/a.txt"
 ini=$app/Pelmora.INI
 
-# No display: one line that names the need, an error code that is no crash, no file written or moved.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" "$app/Pelmora" "$work/a.txt" 2>&1) &&
-    code=0 || code=$?
-[ "$code" -ne 0 ] && [ "$code" -lt 128 ] || fail "without a display the exit code is $code: $out"
-[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "without a display the program said more than one line: $out"
-grep -q 'session graphique' <<<"$out" || fail "without a display the program said: $out"
-left=$(find "$app" -mindepth 1 ! -name Pelmora)
-[ -z "$left" ] || fail "without a display files were written beside the executable: $left"
-[ -f "$work/a.txt" ] || fail "without a display the dropped file was moved"
+# A property's bytes as hexadecimal pairs, with its type first: "STRING 43 72 e9".
+property_bytes() {
+    xprop -id "$1" -f "$2" 8x "$2" | sed -n 's/^[^(]*(\([A-Z0-9_]*\)) = /\1 /p' | sed 's/0x//g; s/,//g'
+}
+
+hex() {
+    od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
 
 start_x
+make_latin1_locale && have_latin1=true || have_latin1=false
+mkdir -m 700 "$work/runtime"
+
+# Runs the copy in an environment with no usable graphical session (the variables after $1, over a clean
+# one; a runtime folder of its own, so no compositor of the caller's is found): status 1, one line on the
+# error output and nothing on the other, no file written beside the executable, the dropped file in place.
+expect_no_session() {
+    local what=$1 code left
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE HOME="$home" \
+        XDG_RUNTIME_DIR="$work/runtime" "$@" "$app/Pelmora" "$work/a.txt" >"$work/out" 2>"$work/err" &&
+        code=0 || code=$?
+    [ "$code" -eq 1 ] || fail "$what: exit code $code: $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "$what: the program wrote on its output: $(cat "$work/out")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'session graphique' "$work/err" ||
+        fail "$what: the program said: $(cat "$work/err")"
+    left=$(find "$app" -mindepth 1 ! -name Pelmora)
+    [ -z "$left" ] || fail "$what: files were written beside the executable: $left"
+    [ -f "$work/a.txt" ] || fail "$what: the dropped file was moved"
+}
+expect_no_session "no display"
+expect_no_session "a Wayland display with no compositor" WAYLAND_DISPLAY=wayland-nothere
+expect_no_session "a Wayland socket path with no compositor" WAYLAND_DISPLAY="$work/runtime/nothere"
+expect_no_session "a Wayland session with no compositor" XDG_SESSION_TYPE=wayland
+expect_no_session "the Wayland platform asked for" QT_QPA_PLATFORM=wayland
+expect_no_session "an unknown platform asked for" QT_QPA_PLATFORM=nosuch
+expect_no_session "an unknown platform asked for beside a display" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=nosuch
+expect_no_session "a display with no server" DISPLAY=:9999
+
+# The line in the locale's own encoding; where the locale has no "é" (C, POSIX), the plain letter.
+line() {
+    printf 'Pelmora : une session graphique est n%bcessaire (aucun affichage X11 ou Wayland accessible).\n' "$1"
+}
+for locale in unset C POSIX C.UTF-8 fr_FR.ISO-8859-1; do
+    case $locale in
+    unset) runner=(env -u LC_ALL -u LANG -u LC_CTYPE -u LC_MESSAGES) want=$(line e | hex) ;;
+    C | POSIX) runner=(env "LC_ALL=$locale") want=$(line e | hex) ;;
+    C.UTF-8) runner=(env "LC_ALL=$locale") want=$(line '\303\251' | hex) ;;
+    *)
+        $have_latin1 || continue
+        runner=("${latin1_runner[@]}") want=$(line '\351' | hex)
+        ;;
+    esac
+    expect_no_session "locale $locale" "${runner[@]}"
+    [ "$(hex <"$work/err")" = "$want" ] || fail "locale $locale: the line's bytes are $(hex <"$work/err"), not $want"
+done
+
+# Environments where a session is there: the toolkit passes over what is missing and finds the display.
+for setting in WAYLAND_DISPLAY=wayland-nothere "QT_QPA_PLATFORM=nosuch;xcb"; do
+    pelmora_runner=(env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$setting")
+    start_pelmora "$work/a.txt"
+    id=$(find_window "^Création de dossier") || fail "$setting: no window appeared: $(cat "$work/pelmora.log")"
+    kill "$pelmora_pid"
+    wait_pelmora 20 || fail "$setting: the program did not end"
+done
+# The platform without a screen that the tests use starts the program as usual.
+pelmora_runner=(env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime")
+start_pelmora "$work/a.txt"
+sleep 2
+kill -0 "$pelmora_pid" 2>/dev/null || fail "offscreen: the program ended: $(cat "$work/pelmora.log")"
+kill "$pelmora_pid"
+wait_pelmora 20 || fail "offscreen: the program did not end"
+pelmora_runner=()
+rm -f "$app"/*.INI "$app"/*.TXT
+
 start_window_manager
 
 # Closes the window as its user does and waits for the end; sends Alt+F4 again when the first came before the
@@ -32,15 +97,6 @@ close_and_wait() {
         wait_pelmora 5 && return 0
     done
     return 1
-}
-
-# A property's bytes as hexadecimal pairs, with its type first: "STRING 43 72 e9".
-property_bytes() {
-    xprop -id "$1" -f "$2" 8x "$2" | sed -n 's/^[^(]*(\([A-Z0-9_]*\)) = /\1 /p' | sed 's/0x//g; s/,//g'
-}
-
-hex() {
-    od -An -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
 # Stored sizes that no window can have: the window still appears with room for its caption, and closes.
@@ -63,21 +119,63 @@ for stored in 0:0 -5:-5 300:25 2:300 -2147483648:300 300:-2147483648 2147483647:
 done
 rm -f "$ini"
 
-# The title under any locale: WM_NAME in Latin-1 (the type STRING), _NET_WM_NAME in UTF-8.
-latin1="STRING $(printf 'Cr\351ation de dossier ***{:- 22.6.5' | hex)"
-utf8="UTF8_STRING $(printf 'Cr\303\251ation de dossier ***{:- 22.6.5' | hex)"
-for locale in unset C POSIX C.UTF-8 caller; do
+# Every window's title under any locale: WM_NAME in Latin-1 (the type STRING), _NET_WM_NAME in UTF-8. $3 is
+# the title in UTF-8, with octal escapes.
+expect_titles() {
+    local what=$1 id=$2 latin1 utf8 name
+    latin1="STRING $(printf %b "$3" | iconv -f UTF-8 -t LATIN1 | hex)"
+    utf8="UTF8_STRING $(printf %b "$3" | hex)"
+    name=$(property_bytes "$id" WM_NAME)
+    [ "$name" = "$latin1" ] || fail "$what: WM_NAME is $name, not $latin1"
+    name=$(property_bytes "$id" _NET_WM_NAME)
+    [ "$name" = "$utf8" ] || fail "$what: _NET_WM_NAME is $name, not $utf8"
+}
+
+# Waits (up to 10 s) until no window of the program matches $1.
+wait_gone() {
+    for _ in $(seq 100); do
+        [ -z "$(windows_titled "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+for locale in unset C POSIX C.UTF-8 fr_FR.ISO-8859-1 caller; do
     case $locale in
     unset) pelmora_runner=(env -u LC_ALL -u LANG -u LC_CTYPE -u LANGUAGE) ;;
     caller) pelmora_runner=() ;;
+    fr_FR.ISO-8859-1)
+        $have_latin1 || continue
+        pelmora_runner=("${latin1_runner[@]}")
+        ;;
     *) pelmora_runner=(env "LC_ALL=$locale") ;;
     esac
     start_pelmora "$work/a.txt"
     id=$(find_window "^Création de dossier") || fail "locale $locale: no window appeared: $(cat "$work/pelmora.log")"
-    name=$(property_bytes "$id" WM_NAME)
-    [ "$name" = "$latin1" ] || fail "locale $locale: WM_NAME is $name, not $latin1"
-    name=$(property_bytes "$id" _NET_WM_NAME)
-    [ "$name" = "$utf8" ] || fail "locale $locale: _NET_WM_NAME is $name, not $utf8"
+    expect_titles "locale $locale: the main window" "$id" 'Cr\303\251ation de dossier ***{:- 22.6.5'
+    # The place field, then its picker; in the picker, a click on "Créer un nouveau dossier" at its left.
+    focus_window "$id"
+    xdotool key Tab alt+Down
+    picker=$(find_window "^Rechercher un dossier$") || fail "locale $locale: no picker appeared"
+    expect_titles "locale $locale: the picker" "$picker" 'Rechercher un dossier'
+    eval "$(xdotool getwindowgeometry --shell "$picker")"
+    xdotool mousemove --window "$picker" 40 $((HEIGHT - 20)) click 1
+    ask=$(find_window "^Créer un nouveau dossier$") || fail "locale $locale: no new-folder dialog appeared"
+    expect_titles "locale $locale: the new-folder dialog" "$ask" 'Cr\303\251er un nouveau dossier'
+    focus_window "$ask"
+    xdotool key Escape
+    wait_gone "^Créer un nouveau dossier$" || fail "locale $locale: Escape left the new-folder dialog open"
+    focus_window "$picker"
+    xdotool key Escape
+    wait_gone "^Rechercher un dossier$" || fail "locale $locale: Escape left the picker open"
+    # OK with no name: the warning box.
+    focus_window "$id"
+    xdotool key Return
+    box=$(find_window "^Avertissement$") || fail "locale $locale: no warning box appeared"
+    expect_titles "locale $locale: the warning box" "$box" 'Avertissement'
+    focus_window "$box"
+    xdotool key Return
+    wait_gone "^Avertissement$" || fail "locale $locale: Enter left the warning box open"
     close_and_wait "$id" || fail "locale $locale: the program did not end after the close"
 done
 echo "window_appears: ok"

@@ -166,6 +166,18 @@ enter_name() {
     xdotool key "${@:-Return}"
 }
 
+# Builds the French Latin-1 locale inside the temporary folder, where no root is needed, and sets
+# $latin1_runner to what selects it; returns false (with a note) where the system has no locale sources.
+make_latin1_locale() {
+    latin1_runner=(env LOCPATH="$work/locale" LC_ALL=fr_FR.ISO-8859-1)
+    [ -f "$work/locale/fr_FR.ISO-8859-1/LC_CTYPE" ] && return 0
+    mkdir -p "$work/locale"
+    localedef -i fr_FR -f ISO-8859-1 "$work/locale/fr_FR.ISO-8859-1" >/dev/null 2>&1 || true
+    [ -f "$work/locale/fr_FR.ISO-8859-1/LC_CTYPE" ] && return 0
+    printf 'NOTE: no Latin-1 locale can be built here (localedef, package locales): its cases are skipped\n' >&2
+    return 1
+}
+
 # Closes a window as its user does: Alt+F4 through the window manager when start_window_manager started one
 # (have_wm=true), else a click on "Abandonner", which takes the same close road.
 close_window() {
