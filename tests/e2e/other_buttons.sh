@@ -129,7 +129,8 @@ choose_and_close
     fail "the new-folder dialog did not take the selection's first line: $(ls -A "$home/lieux"), place $(stored_place)"
 
 # ---- The name box: with the focus in the place field, a middle click past the stored name appends the
-# selection's first line and enters the box; what is typed next goes there too. ----
+# selection's first line and enters the box. A middle click in the place field, which takes no text, moves
+# no focus: what is typed next still goes into the name box. ----
 printf '[OPTIONS]\nchk_OPEN=0\nFICHIER=AB\n' >"$app/Pelmora.INI"
 start_pelmora "$work/in/c.txt"
 main=$(find_window "^Création de dossier") || fail "no main window: $(cat "$work/pelmora.log")"
@@ -138,6 +139,7 @@ xdotool key Tab
 sleep 0.3
 # Near the right end of the box's text area, left of its arrow.
 click_at "$main" 230 67 2
+click_at "$main" 150 168 2
 xdotool type --delay 20 x
 xdotool key Return
 wait_pelmora 30 || fail "the program did not end after Enter"
