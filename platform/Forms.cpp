@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FrameExtents.h"
 #include "platform/Menus.h"
+#include "platform/PointerRule.h"
 #include "platform/StdCtrls.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -184,13 +184,6 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    // The window's pointer presses pass here before the toolkit moves the focus for them.
-    if (watched->isWindowType()) {
-        const bool press = event->type() == QEvent::MouseButtonPress ||
-                           event->type() == QEvent::MouseButtonDblClick ||
-                           event->type() == QEvent::MouseButtonRelease;
-        return press && watched == windowHandle() && takeOtherButton(*static_cast<QMouseEvent*>(event));
-    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return false;
@@ -224,25 +217,6 @@ bool TForm::showContextMenu(QWidget* target, const QPoint& globalPos) {
     if (!menu)
         return false;
     menu->Popup(globalPos);
-    return true;
-}
-
-// A right or middle click moves no focus and presses no control; a right press shows the menu of the control
-// under the pointer, or of its nearest container that has one.
-bool TForm::takeOtherButton(const QMouseEvent& event) {
-    // An open menu or list takes the click itself, to close.
-    if (event.button() == Qt::LeftButton || event.button() == Qt::NoButton ||
-        QApplication::activePopupWidget())
-        return false;
-    if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::RightButton) {
-        const QPoint at = event.position().toPoint();
-        QWidget* target = childAt(at);
-        if (!target)
-            target = this;
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, target->mapFrom(this, at),
-                                    event.globalPosition().toPoint(), event.modifiers());
-        QApplication::sendEvent(target, &menuEvent);
-    }
     return true;
 }
 
@@ -282,6 +256,7 @@ bool TForm::pressDefaultButton(QWidget* focus) {
 
 void TApplication::Initialize() {
     qApp->setQuitOnLastWindowClosed(false);
+    InstallPointerRule();
 }
 
 void TApplication::DoCreate(TForm* form) {

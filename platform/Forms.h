@@ -11,7 +11,6 @@
 #include <vector>
 
 class QDialog;
-class QMouseEvent;
 class TPopupMenu;
 class TBitBtn;
 
@@ -99,7 +98,6 @@ class TForm : public QWidget, public TControl {
 
   private:
     bool showContextMenu(QWidget* target, const QPoint& globalPos);
-    bool takeOtherButton(const QMouseEvent& event);
     bool pressDefaultButton(QWidget* focus);
     void drawAsDefault(TBitBtn* button);
     QMargins unseenFrame() const;
@@ -116,6 +114,7 @@ class TForm : public QWidget, public TControl {
 /// The program: creates the main window, runs the message loop, shows what a handler lets through.
 class TApplication {
   public:
+    /// Prepares the program: the loop outlives its last window, and every window follows one pointer rule.
     void Initialize();
     bool MainFormOnTaskBar = false;
 

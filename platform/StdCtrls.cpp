@@ -14,12 +14,16 @@ QString SingleLineEdit::FirstLine(const QString& text) {
     return end == text.end() ? text : text.first(end - text.begin());
 }
 
+void SingleLineEdit::PasteFirstLine(QLineEdit& edit, QClipboard::Mode mode) {
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    // As the toolkit's own paste: an empty text still replaces a selection.
+    if (!line.isEmpty() || edit.hasSelectedText())
+        edit.insert(line);
+}
+
 void SingleLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        const QString line = FirstLine(QGuiApplication::clipboard()->text());
-        // As the toolkit's own paste: an empty text still replaces a selection.
-        if (!line.isEmpty() || hasSelectedText())
-            insert(line);
+        PasteFirstLine(*this, QClipboard::Clipboard);
         event->accept();
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/Forms.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,9 @@ class SingleLineEdit final : public QLineEdit {
     explicit SingleLineEdit(QWidget* parent) : QLineEdit(parent) {}
     /// Returns the text before the first carriage return or line feed, or the whole text.
     static QString FirstLine(const QString& text);
+    /// Pastes the first line of the clipboard or of the primary selection into any one-line field, at its
+    /// cursor and over its selected text.
+    static void PasteFirstLine(QLineEdit& edit, QClipboard::Mode mode);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

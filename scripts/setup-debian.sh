@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libglib2.0-dev libglib2.0-bin libxcb1-dev
   libgtest-dev
   fonts-wine fonts-liberation
-  xvfb xdotool xauth openbox x11-utils locales
+  xvfb xdotool xauth openbox x11-utils xclip locales
   desktop-file-utils appstream
 )
 

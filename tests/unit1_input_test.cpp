@@ -4,15 +4,19 @@
 // Pointer input takes the road of the desktop's: through the window, where the toolkit moves the focus.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "platform/FileSystem.h"
+#include "platform/FolderDialog.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 const QString Names = QStringLiteral("DOSSIERS.TXT");
@@ -37,6 +41,24 @@ class InputTest : public WindowTest {
     }
     /// The folder that OK makes for a name, at the place the window shows.
     QString target(const QString& name) const { return form->JvDirectoryEdit1->Text() + u'/' + name; }
+    /// A right click, then a middle click, each pressed and released at a point of the widget (its middle
+    /// when none is given); an open menu is closed. Returns whether a menu opened.
+    static bool otherClicks(QWidget* widget, QPoint at = {}) {
+        if (at.isNull())
+            at = widget->rect().center();
+        bool menu = false;
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(widget, button, {}, at);
+            settle();
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menu = true;
+                popup->close();
+            }
+            QTest::mouseRelease(widget, button, {}, at);
+            settle();
+        }
+        return menu;
+    }
 };
 
 // ---- Right and middle clicks ----
@@ -103,6 +125,79 @@ TEST_F(InputTest, ALeftClickStillMovesTheFocusAndLeavingTheNameBoxForOkStillRuns
     settle();
     EXPECT_TRUE(DirectoryExists(folder));
     EXPECT_FALSE(form->isVisible());
+}
+
+// In the boxes, the picker and its new-folder dialog as in the window: Enter still presses the default.
+TEST_F(InputTest, ARightOrMiddleClickOnAnnulerInTheConfirmationLeavesEnterOnOk) {
+    startWithFile();
+    const QString source = home.path() + QStringLiteral("in/doc.txt");
+    form->chk_Confirm->SetChecked(true);
+    type(QStringLiteral("devis"));
+    // Real boxes, still recorded.
+    SetMessageBoxHookForTesting([this](const MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return ExecMessageBox(r);
+    });
+    whileModalOpen<QMessageBox>([&] { keys(Qt::Key_Return); },
+                                [&](QMessageBox* box) {
+                                    QWidget* focus = box->focusWidget();
+                                    ASSERT_EQ(focus, ButtonCalled(box, QStringLiteral("OK")));
+                                    EXPECT_FALSE(otherClicks(ButtonCalled(box, QStringLiteral("Annuler"))));
+                                    EXPECT_TRUE(box->isVisible());
+                                    EXPECT_EQ(box->focusWidget(), focus);
+                                    QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+                                },
+                                mrCancel);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Confirmer"));
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_TRUE(QFile::exists(target(QStringLiteral("DEVIS")) + QStringLiteral("/DEVIS_doc.txt")))
+        << form->JvDirectoryEdit1->Text().toStdString();
+}
+
+TEST_F(InputTest, InThePickerARightClickSelectsNoFolderAndOnAnnulerLeavesEnterOnOk) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    ASSERT_TRUE(ForceDirectories(base + QStringLiteral("/a")));
+    ASSERT_TRUE(ForceDirectories(base + QStringLiteral("/b")));
+    form->JvDirectoryEdit1->SetText(base + QStringLiteral("/b"));
+    pick([&](TFolderDialog* picker) {
+        QTreeWidget* tree = picker->Tree();
+        QTreeWidgetItem* a = tree->currentItem()->parent()->child(0);
+        ASSERT_EQ(a->text(0), QStringLiteral("a"));
+        QWidget* focus = picker->focusWidget();
+        EXPECT_FALSE(otherClicks(tree->viewport(), tree->visualItemRect(a).center()));
+        EXPECT_EQ(picker->SelectedFolder(), base + QStringLiteral("/b"));
+        EXPECT_FALSE(otherClicks(ButtonCalled(picker, QStringLiteral("Annuler"))));
+        EXPECT_FALSE(otherClicks(ButtonCalled(picker, QStringLiteral("Créer un nouveau dossier"))));
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->focusWidget(), focus);
+        // Enter chooses the selected folder; a left click still selects.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(a).center());
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/a"));
+}
+
+TEST_F(InputTest, InTheNewFolderDialogARightOrMiddleClickOnAnnulerLeavesEnterOnOk) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    ASSERT_TRUE(ForceDirectories(base));
+    form->JvDirectoryEdit1->SetText(base);
+    pick([&](TFolderDialog* picker) {
+        whileModalOpen<QInputDialog>(
+            [&] { ButtonCalled(picker, QStringLiteral("Créer un nouveau dossier"))->click(); },
+            [&](QInputDialog* ask) {
+                QWidget* focus = ask->focusWidget();
+                ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr);
+                EXPECT_FALSE(otherClicks(ButtonCalled(ask, QStringLiteral("Annuler"))));
+                EXPECT_TRUE(ask->isVisible());
+                EXPECT_EQ(ask->focusWidget(), focus);
+                QTest::keyClick(ask->focusWidget(), Qt::Key_Return);
+            },
+            QDialog::Rejected);
+    });
+    EXPECT_TRUE(DirectoryExists(base + QStringLiteral("/Nouveau dossier")));
 }
 
 // ---- The name box entered with its text selected ----

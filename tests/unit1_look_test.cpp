@@ -201,25 +201,6 @@ TEST_F(LookTest, TheNameListShowsAccentedCapitalsWhole) {
 
 namespace {
 
-/// Runs `open`, which shows a modal dialog of that class; while it is open hands it to `use`, then ends it
-/// with closeWith unless `use` closed it.
-template <class Dialog>
-void whileModalOpen(const std::function<void()>& open, const std::function<void(Dialog*)>& use,
-                    int closeWith) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        seen = dialog != nullptr;
-        if (!dialog)
-            return;
-        use(dialog);
-        if (dialog->isVisible())
-            dialog->done(closeWith);
-    });
-    open();
-    EXPECT_TRUE(seen);
-}
-
 // Shows a real box (no test hook) and hands it to `look` while it is open.
 void showBox(const MessageBoxRequest& request, const std::function<void(QMessageBox*)>& look) {
     SetMessageBoxHookForTesting({});
@@ -537,21 +518,7 @@ TEST_F(LookTest, CtrlWSavesFromThePlaceFieldAndTheList) {
 
 // ---- The folder picker ----
 
-class PickerTest : public LookTest {
-  protected:
-    /// Opens the picker with Alt+Down in the place field and runs `use` on it while it is open.
-    void pick(const std::function<void(TFolderDialog*)>& use) {
-        whileModalOpen<TFolderDialog>(
-            [&] { QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier); }, use,
-            QDialog::Rejected);
-    }
-    static QPushButton* button(TFolderDialog* picker, const QString& text) {
-        for (auto* b : picker->findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
-};
+using PickerTest = LookTest;
 
 TEST_F(PickerTest, ItSpeaksFrenchAndOpensOnTheFieldsFolderOrTheRoot) {
     startWithFile();
@@ -613,7 +580,7 @@ TEST_F(PickerTest, OkPutsTheChosenFolderWithItsExactBytesCancelLeavesTheField) {
         // Folders only; the screen shows what it can of the odd name.
         EXPECT_EQ(shown, (QStringList{"autre", QStringLiteral("caf\uFFFD")}));
         picker->Tree()->setCurrentItem(current->child(1));
-        button(picker, QStringLiteral("OK"))->click();
+        ButtonCalled(picker, QStringLiteral("OK"))->click();
     });
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), odd);
     QByteArray bytes;
@@ -622,7 +589,7 @@ TEST_F(PickerTest, OkPutsTheChosenFolderWithItsExactBytesCancelLeavesTheField) {
 
     pick([&](TFolderDialog* picker) {
         picker->SelectFolder(base + QStringLiteral("/autre"));
-        button(picker, QStringLiteral("Annuler"))->click();
+        ButtonCalled(picker, QStringLiteral("Annuler"))->click();
     });
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), odd);
 }
@@ -635,7 +602,7 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
     pick([&](TFolderDialog* picker) {
         EXPECT_TRUE(picker->MakeFolder(QStringLiteral("NEUF")));
         EXPECT_FALSE(picker->MakeFolder(QStringLiteral("a/b")));
-        button(picker, QStringLiteral("OK"))->click();
+        ButtonCalled(picker, QStringLiteral("OK"))->click();
     });
     EXPECT_TRUE(DirectoryExists(base + QStringLiteral("/NEUF")));
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/NEUF"));
@@ -644,9 +611,9 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
 TEST_F(PickerTest, ItsButtonsMatchAndTheSizeGripKeepsClearOfAnnuler) {
     startWithFile();
     pick([&](TFolderDialog* picker) {
-        QPushButton* make = button(picker, QStringLiteral("Créer un nouveau dossier"));
-        QPushButton* ok = button(picker, QStringLiteral("OK"));
-        QPushButton* cancel = button(picker, QStringLiteral("Annuler"));
+        QPushButton* make = ButtonCalled(picker, QStringLiteral("Créer un nouveau dossier"));
+        QPushButton* ok = ButtonCalled(picker, QStringLiteral("OK"));
+        QPushButton* cancel = ButtonCalled(picker, QStringLiteral("Annuler"));
         ASSERT_TRUE(make && ok && cancel);
         auto* grip = picker->findChild<QSizeGrip*>();
         ASSERT_NE(grip, nullptr);

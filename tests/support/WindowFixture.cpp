@@ -1,9 +1,12 @@
 #include "tests/support/WindowFixture.h"
 
+#include "platform/FolderDialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 void WindowTest::SetUp() {
     appDir = home.path() + QStringLiteral("app/");
@@ -11,6 +14,7 @@ void WindowTest::SetUp() {
     QDir().mkpath(home.path() + QStringLiteral("Desktop"));
     exePath = appDir + QStringLiteral("Pelmora");
     Application->ResetForTesting();
+    Application->Initialize();
     LastRoot.clear();
     SetMessageBoxHookForTesting([this](const MessageBoxRequest& r) {
         boxes.push_back(r);
@@ -28,6 +32,12 @@ void WindowTest::TearDown() {
     delete form;
     form = nullptr;
     Form1 = nullptr;
+    // A request to end leaves the thread's loops ending at once, every later dialog's included, until a main
+    // loop has run: one that ends at once clears it for the next test.
+    if (Application->Terminated()) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
     Application->ResetForTesting();
     SetMessageBoxHookForTesting({});
     SetShellOpenHookForTesting({});
@@ -65,4 +75,10 @@ QString WindowTest::writeAppFile(const QString& name, const QByteArray& bytes) c
 void WindowTest::settle() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+void WindowTest::pick(const std::function<void(TFolderDialog*)>& use) {
+    whileModalOpen<TFolderDialog>(
+        [&] { QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier); }, use,
+        QDialog::Rejected);
 }

@@ -8,9 +8,16 @@
 #include "tests/support/TempDir.h"
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <vector>
+
+class TFolderDialog;
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -29,6 +36,8 @@ class WindowTest : public ::testing::Test {
     QByteArray readAppFile(const QString& name) const { return TempHome::read(appDir + name); }
     /// Lets queued events run (focus changes, repaints).
     static void settle();
+    /// Opens the folder picker with Alt+Down in the place field and runs `use` on it while it is open.
+    void pick(const std::function<void(TFolderDialog*)>& use);
 
     TempHome home;
     QString appDir;  // with a trailing "/"
@@ -39,3 +48,40 @@ class WindowTest : public ::testing::Test {
     std::vector<BalloonRequest> balloons;
     TForm1* form = nullptr;
 };
+
+/// Runs `open`, which shows a modal dialog of that class; once it is active hands it to `use`, then ends it
+/// with closeWith unless `use` closed it. The dialog is looked for every 10 ms, for 5 seconds at most.
+template <class Dialog>
+void whileModalOpen(const std::function<void()>& open, const std::function<void(Dialog*)>& use,
+                    int closeWith) {
+    bool seen = false;
+    int looks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++looks == 500)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        seen = true;
+        // The dialog has the focus, as the desktop gives it, before it is used.
+        (void)QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000);
+        use(dialog);
+        if (dialog->isVisible())
+            dialog->done(closeWith);
+    });
+    poll.start();
+    open();
+    EXPECT_TRUE(seen);
+}
+
+/// The push button of a window that shows that text; nullptr when none does.
+inline QPushButton* ButtonCalled(const QWidget* window, const QString& text) {
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}

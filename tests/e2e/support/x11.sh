@@ -134,11 +134,12 @@ windows_titled() {
     return 0
 }
 
-# Finds the program's window whose title matches $1 (waits up to 20 s); prints its id.
+# Finds the program's window whose title matches $1, other than the window $2 when given (waits up to 20 s);
+# prints its id.
 find_window() {
     local id
     for _ in $(seq 200); do
-        id=$(windows_titled "$1" | head -n 1)
+        id=$(windows_titled "$1" | awk -v other="${2:-}" '$0 != other' | head -n 1)
         [ -n "$id" ] && {
             echo "$id"
             return 0
