@@ -144,8 +144,7 @@ printf '[OPTIONS]\nchk_PREFIX=0\nchk_SAME=0\nDOSSIER=%s\n' "$other/shared" >"$ot
 chown -R 65534:65534 "$other/home" "$other/app" "$other/in"
 chmod 755 "$other" "$other/shared"
 boxes=0
-setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u DBUS_SESSION_BUS_ADDRESS \
+"${as_nobody[@]}" env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS -u DBUS_SESSION_BUS_ADDRESS \
     HOME="$other/home" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb \
     "$other/app/Pelmora" "$other/in/b.txt" >"$work/pelmora.log" 2>&1 &
 pelmora_pid=$!

@@ -2,6 +2,14 @@
 # Source it after `set -euo pipefail`; it defines $work, $home, $app and cleans up on exit.
 
 work=$(mktemp -d)
+# The toolkit's runtime folder is the test's own: without XDG_RUNTIME_DIR (as `su -` gives) the program would
+# make $TMPDIR/runtime-USER, which stays; with the caller's, it would work in the user's session.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Put before a command, runs it as the unprivileged user "nobody" (the caller being root) with a runtime folder
+# of that user's own: the toolkit takes none that another user owns.
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env XDG_RUNTIME_DIR="$work/runtime-nobody")
+[ "$(id -u)" -ne 0 ] || install -d -m 700 -o 65534 -g 65534 "$work/runtime-nobody"
 home=$work/home
 app=$work/app
 mkdir -p "$home/Desktop" "$app"
@@ -9,7 +17,7 @@ xvfb_pid=
 wm_pid=
 pelmora_pid=
 pelmora_code=
-# What start_pelmora puts before the program (as setpriv, to run it as another user); empty: nothing.
+# What start_pelmora puts before the program (as "${as_nobody[@]}", to run it as another user); empty: nothing.
 pelmora_runner=()
 
 cleanup() {
