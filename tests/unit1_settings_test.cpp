@@ -361,6 +361,9 @@ TEST_F(SettingsTest, TheStoredPlacementIsClampedToTheWorkArea) {
         {"900:-20:500:700", 9999, 0, 500, 600},
         {"800:700:1000:450", 800, 700, 800, 450},
         {"-50:10:420:450", -50, 10, 420, 450},
+        // Beyond what X11 carries: brought within it first, then clamped as any other value.
+        {"40000:40000:371:394", 9999, 32767, 371, 394},
+        {"-40000:-40000:371:394", -32768, 0, 371, 394},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
