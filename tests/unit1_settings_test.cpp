@@ -414,6 +414,36 @@ TEST_F(SettingsTest, ASettingsFileUnreadAtStartIsNotWrittenOverOnceItCanBeRead) 
     EXPECT_EQ(readAppFile(Ini), stored);
 }
 
+// Where the program cannot find its own file (no /proc and no path it was started by), its folder is unknown:
+// that is said once, at start, and no settings or history file is read or written in its place, at the root.
+TEST_F(SettingsTest, WithoutItsOwnFolderTheProgramSaysSoOnceAndWritesNothingAtTheRoot) {
+    const QStringList atRoot{QStringLiteral("/CHEMINS.TXT"), QStringLiteral("/DOSSIERS.TXT"),
+                             QStringLiteral("/.INI")};
+    for (const QString& file : atRoot)
+        if (PathExists(file))
+            GTEST_SKIP() << file.toStdString() << " exists already: a write there could not be told";
+    exePath.clear();
+    startWithFile();
+    const QStringList said{QStringLiteral("Le dossier de ce programme est introuvable : ses réglages et ses "
+                                          "listes ne sont ni lus ni enregistrés pendant cette session.")};
+    EXPECT_EQ(boxTexts(), said);
+    EXPECT_TRUE(!boxes.empty() && boxes[0].exceptionBox);
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), GetDesktopDir());
+    // A name recorded, the configuration saved, the window closed: nothing more is said, nothing written.
+    form->EDIT_DOSSIER->SetText(QStringLiteral("DEVIS"));
+    form->AddItem->Execute();
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_W, Qt::ControlModifier);
+    form->close();
+    settle();
+    EXPECT_EQ(boxTexts(), said);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(names(), QStringList{"DEVIS"});
+    for (const QString& file : atRoot) {
+        EXPECT_FALSE(PathExists(file)) << file.toStdString();
+        QFile::remove(file);
+    }
+}
+
 // A run as root rewrites the user's files and leaves them the user's, so the user's next run can write them.
 TEST_F(SettingsTest, ARunAsRootLeavesTheFilesTheirOwners) {
     if (geteuid() != 0)
