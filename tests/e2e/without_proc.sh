@@ -39,6 +39,13 @@ id=$(find_window "^Création de dossier") || fail "no main window appeared: $(ca
 [ -z "$(windows_titled '^Pelmora$')" ] || fail "a box showed at start"
 close_window "$id"
 wait_pelmora 10 || fail "the program did not end at the close (a box?): $(cat "$work/pelmora.log")"
+# A sanitized build reads its options and walks its threads for the leak check through /proc: without it, that
+# check ends the program with 1 at its very end, once all it did is done. Any other report fails.
+if ldd "$pelmora" 2>/dev/null | grep -q libasan && [ "$pelmora_code" -eq 1 ] &&
+    grep -q '^==[0-9]*==LeakSanitizer has encountered a fatal error' "$work/pelmora.log" &&
+    ! grep -q 'ERROR: AddressSanitizer\|runtime error' "$work/pelmora.log"; then
+    pelmora_code=0
+fi
 [ "$pelmora_code" -eq 0 ] || fail "exit code $pelmora_code: $(cat "$work/pelmora.log")"
 
 # The settings were read (the name box showed the stored name, in capitals) and saved beside the program.
