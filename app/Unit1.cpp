@@ -2,6 +2,7 @@
 
 #include "platform/Align.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFiles.h"
 #include "utility/qm17_Dialogs.h"
 #include "utility/qm17_DIR.h"
 #include "utility/qm17_FILE.h"
@@ -90,12 +91,40 @@ void ReportSourcesLeft(QStringList sources) {
     ShowWarning(text);
 }
 
-// What a history that could not be read at start, and so is not written over, says at a write.
+// What a stored file that could not be read at start, and so is not written over, says at a write.
+String keptUnread(const String& path, const String& notSaved) {
+    return QStringLiteral("Le fichier \"%1\" n'a pas pu être lu au démarrage : il garde son contenu, et %2 "
+                          "pendant cette session.")
+        .arg(path, notSaved);
+}
+
 String historyNotWritten(const String& fileName) {
-    return QStringLiteral(
-               "Le fichier \"%1\" n'a pas pu être lu au démarrage : il garde son contenu, et cette liste "
-               "n'y est pas enregistrée pendant cette session.")
-        .arg(GetAppDir() + fileName);
+    return keptUnread(GetAppDir() + fileName, QStringLiteral("cette liste n'y est pas enregistrée"));
+}
+
+String settingsNotWritten() {
+    return keptUnread(GetIniFileName(), QStringLiteral("les réglages n'y sont pas enregistrés"));
+}
+
+// The settings file and the histories lie beside the executable: without its folder there are none, and
+// nothing is read or written in their place (at the root).
+bool ownFolderLost() {
+    return GetIniFileName().isEmpty();
+}
+
+// Reads a stored file: one that exists but cannot be read is remembered as unread, so that this run never
+// writes over it (it would lose what it holds).
+void readStored(bool& unread, const std::function<void()>& read) {
+    unread = true;
+    read();
+    unread = false;
+}
+
+// Writes a stored file; raises, writing nothing, when this run could not read it.
+void writeStored(bool unread, const String& notWritten, const std::function<void()>& write) {
+    if (unread)
+        throw Exception(notWritten);
+    write();
 }
 
 // Hides the gauge however the loop ends.
@@ -464,9 +493,18 @@ void TForm1::Explorer1Click(TObject*) {
 // ---- Settings load and save ----
 
 void TForm1::INI_GETExecute(TObject*) {
-    // One value that cannot be read costs no other, and a history this run never read is never replaced by
-    // a save; one box then names each failure.
+    // One value that cannot be read costs no other, and a file this run never read is never replaced by a
+    // save; one box then names each failure.
     IndependentSteps load;
+    if (ownFolderLost()) {
+        load.Run([] {
+            throw Exception(QStringLiteral("Le dossier de ce programme est introuvable : ses réglages et ses "
+                                           "listes ne sont ni lus ni enregistrés pendant cette session."));
+        });
+    } else {
+        load.Run(
+            [this] { readStored(settingsFileUnread_, [] { TIniFile(GetIniFileName()).CheckReadable(); }); });
+    }
     load.Run([this] { IniLoadFormPos(this, String()); });
     load.Run([this] { IniLoadFormChecks(this, String()); });
     LastRoot = GetDesktopDir();
@@ -488,16 +526,22 @@ void TForm1::INI_GETExecute(TObject*) {
 }
 
 void TForm1::INI_SAVEExecute(TObject*) {
+    // Without its own folder the program has nowhere to save, as the start said.
+    if (ownFolderLost())
+        return;
     // What can be written is written even when the settings file or a history cannot be; one box then names
     // each file that could not.
     IndependentSteps save;
-    save.Run([this] { IniSaveFormPos(this, String()); });
-    save.Run([this] { IniSaveFormChecks(this, String()); });
-    save.Run(
-        [this] { IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()); });
-    save.Run([this] {
+    const auto settings = [this](const std::function<void()>& write) {
+        return [this, write] { writeStored(settingsFileUnread_, settingsNotWritten(), write); };
+    };
+    save.Run(settings([this] { IniSaveFormPos(this, String()); }));
+    save.Run(settings([this] { IniSaveFormChecks(this, String()); }));
+    save.Run(settings(
+        [this] { IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()); }));
+    save.Run(settings([this] {
         IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
-    });
+    }));
     save.Run([this] { saveHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_); });
     save.Run([this] { saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_); });
     save.RaiseAll();
@@ -505,20 +549,18 @@ void TForm1::INI_SAVEExecute(TObject*) {
 
 void TForm1::loadHistory(TStrings& items, const String& fileName, bool& unread) {
     const String path = GetAppDir() + fileName;
-    if (!FileExists(path))
+    if (ownFolderLost() || !FileExists(path))
         return;
-    unread = true;
-    items.LoadFromFile(path);
-    unread = false;
+    readStored(unread, [&] { items.LoadFromFile(path); });
 }
 
 void TForm1::saveHistory(const TStrings& items, const String& fileName, bool unread) const {
-    if (unread)
-        throw Exception(historyNotWritten(fileName));
-    items.SaveToFile(GetAppDir() + fileName);
+    writeStored(unread, historyNotWritten(fileName), [&] { items.SaveToFile(GetAppDir() + fileName); });
 }
 
 void TForm1::saveNamesHistory() {
+    if (ownFolderLost())
+        return;
     // A name is recorded at every OK and every time the focus leaves the box: the first record that the
     // unread file keeps out is said, and it holds for the rest of the run.
     if (namesFileUnread_) {
@@ -552,7 +594,7 @@ void TForm1::chk_TRierDossierClick(TObject*) {
     if (EDIT_DOSSIER->Items().Count() > 0)
         EDIT_DOSSIER->SetText(EDIT_DOSSIER->Items().Strings(0));
     // Only the file keeps an unsorted order of the names.
-    if (!EDIT_DOSSIER->Sorted() && FileExists(GetAppDir() + NamesHistoryFile))
+    if (!EDIT_DOSSIER->Sorted() && !ownFolderLost() && FileExists(GetAppDir() + NamesHistoryFile))
         EDIT_DOSSIER->Items().LoadFromFile(GetAppDir() + NamesHistoryFile);
 }
 

@@ -87,7 +87,8 @@ class TForm1 final : public TForm {
     void saveHistory(const TStrings& items, const String& fileName, bool unread) const;
     /// Writes the names' history, or says once in the run that the file this run could not read is kept.
     void saveNamesHistory();
-    // A stored history that this run could not read must not be replaced by the (partial) list.
+    // A stored file that this run could not read must not be replaced by the (partial) list or the defaults.
+    bool settingsFileUnread_ = false;
     bool namesFileUnread_ = false;
     bool foldersFileUnread_ = false;
     bool namesNotWrittenSaid_ = false;

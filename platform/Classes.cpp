@@ -179,9 +179,13 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding) {
 TLinesText ReadLinesFromFile(const String& fileName) {
     QByteArray bytes;
     if (const int error = ReadWholeFile(fileName, bytes))
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
-                              .arg(fullPath(fileName), systemReason(error)));
+        RaiseOpenError(fileName, error);
     return DecodeLines(bytes);
+}
+
+void RaiseOpenError(const String& fileName, int error) {
+    throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2")
+                          .arg(fullPath(fileName), systemReason(error)));
 }
 
 void WriteLinesToFile(const String& fileName, const QStringList& lines, TTextEncoding encoding) {

@@ -45,6 +45,8 @@ QByteArray EncodeLines(const QStringList& lines, TTextEncoding encoding);
 
 /// Reads and decodes a whole file. Returns its lines and encoding; raises EFOpenError when it cannot be read.
 TLinesText ReadLinesFromFile(const String& fileName);
+/// Raises EFOpenError naming the file and the system's reason (an error number) it could not be read.
+[[noreturn]] void RaiseOpenError(const String& fileName, int error);
 /// Replaces a file whole with the encoded entries; raises EFCreateError and leaves the earlier content on
 /// failure.
 void WriteLinesToFile(const String& fileName, const QStringList& lines, TTextEncoding encoding);

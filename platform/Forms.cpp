@@ -27,10 +27,21 @@ TScreen screenInstance;
 constexpr int SmallestInnerWidth = 160;
 constexpr int SmallestInnerHeight = 1;
 
-// The inner length inside an outer one around a frame of the given thickness, between the smallest and the
-// largest a window may have; computed wide, so no stored number can overflow it.
+// X11 carries a position in 16 bits with a sign and a length in 16 bits without: a value beyond them wraps
+// around (a Top of 40000 comes out above the screen).
+constexpr int LeastCoordinate = -32768;
+constexpr int GreatestCoordinate = 32767;
+constexpr int GreatestLength = 65535;
+
+// The inner length inside an outer one around a frame of the given thickness, between the smallest a window
+// may have and the largest whose frame X11 can carry; computed wide, so no stored number can overflow it.
 int innerLength(int outer, int frame, int smallest) {
-    return int(std::clamp<long long>((long long)outer - frame, smallest, QWIDGETSIZE_MAX));
+    return int(std::clamp<long long>((long long)outer - frame, smallest, GreatestLength - frame));
+}
+
+// An outer coordinate that X11 carries for the frame's corner and for the window's own inside it.
+int carriedCoordinate(int outer, int frameBefore) {
+    return std::clamp(outer, LeastCoordinate, GreatestCoordinate - frameBefore);
 }
 } // namespace
 
@@ -107,11 +118,20 @@ int TForm::Height() const {
     return frameGeometry().height() + frame.top() + frame.bottom();
 }
 
+// The frame drawn around the window, or, before the first show, the one announced.
+QMargins TForm::outerFrame() const {
+    const QRect outer = frameGeometry(), inner = geometry();
+    if (outer.size() == inner.size())
+        return unseenFrame();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 void TForm::SetLeft(int value) {
-    move(value, Top());
+    move(carriedCoordinate(value, outerFrame().left()), Top());
 }
 void TForm::SetTop(int value) {
-    move(Left(), value);
+    move(Left(), carriedCoordinate(value, outerFrame().top()));
 }
 // When the window manager did not announce its frame, the outer size before the first show is the inner size;
 // a stored outer size that differs from it is kept, to take the frame off once the frame is known. A size not

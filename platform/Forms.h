@@ -73,6 +73,7 @@ class TForm : public QWidget, public TControl {
     int Top() const;
     int Width() const;
     int Height() const;
+    /// Positions and sizes beyond what X11 carries (16 bits, the frame counted) are brought within it.
     void SetLeft(int value);
     void SetTop(int value);
     void SetWidth(int value);
@@ -101,6 +102,7 @@ class TForm : public QWidget, public TControl {
     bool pressDefaultButton(QWidget* focus);
     void drawAsDefault(TBitBtn* button);
     QMargins unseenFrame() const;
+    QMargins outerFrame() const;
     bool closing_ = false;
     TBitBtn* defaultButton_ = nullptr;
     TBitBtn* drawnDefault_ = nullptr;

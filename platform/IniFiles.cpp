@@ -179,10 +179,12 @@ String capped(const String& s) {
 
 enum class FileState { Missing, Read, Unreadable };
 
-FileState readWhole(const String& fileName, QByteArray& data) {
-    if (fileName.isEmpty())
-        return FileState::Unreadable;
-    switch (ReadWholeFile(fileName, data)) {
+// The file's state, with the system's reason when it cannot be read.
+FileState readWhole(const String& fileName, QByteArray& data, int* reason = nullptr) {
+    const int error = fileName.isEmpty() ? EINVAL : ReadWholeFile(fileName, data);
+    if (reason)
+        *reason = error;
+    switch (error) {
     case 0:
         return FileState::Read;
     case ENOENT:
@@ -275,6 +277,13 @@ String TIniFile::ReadString(const String& section, const String& key, const Stri
         }
     }
     return capped(defaultValue);
+}
+
+void TIniFile::CheckReadable() const {
+    QByteArray data;
+    int reason = 0;
+    if (readWhole(fileName_, data, &reason) == FileState::Unreadable)
+        RaiseOpenError(fileName_, reason);
 }
 
 int TIniFile::ReadInteger(const String& section, const String& key, int defaultValue) const {

@@ -24,6 +24,10 @@ class TIniFile final {
     int ReadInteger(const String& section, const String& key, int defaultValue) const;
     /// Returns whether the key holds a non-zero integer, or the default when it holds no integer.
     bool ReadBool(const String& section, const String& key, bool defaultValue) const;
+    /// Raises EFOpenError, naming the reason, when the file exists but cannot be read (a folder, a pipe, a
+    /// file its user may not read), which every read then passes over for the defaults. A missing file is
+    /// no fault.
+    void CheckReadable() const;
 
     /// Adds or replaces one key, keeping every other line. A value holding a line break cannot be a line of
     /// the file: the key is removed instead, so a reader gets its default. Raises EIniFileException when the

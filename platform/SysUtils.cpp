@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 #include <QStringDecoder>
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,13 +20,61 @@ std::optional<CommandLine>& testCommandLine() {
     return line;
 }
 
-String runningExecutable() {
-    static const String path = [] {
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-        return n > 0 ? DecodeUtf8Exact(QByteArrayView(buffer, n)) : String();
-    }();
+// The link that names the running program's own file; another one for tests.
+QByteArray& executableLink() {
+    static QByteArray link = QByteArrayLiteral("/proc/self/exe");
+    return link;
+}
+
+QByteArray workingFolder() {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return {};
+    QByteArray folder(cwd);
+    std::free(cwd);
+    return folder;
+}
+
+// The path with every link resolved, as /proc names the running file; empty when it names nothing.
+QByteArray resolvedFile(const QByteArray& path) {
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return {};
+    QByteArray resolved(real);
+    std::free(real);
+    struct stat st {};
+    return ::stat(resolved.constData(), &st) == 0 && S_ISREG(st.st_mode) ? resolved : QByteArray();
+}
+
+QByteArray againstFolder(const QByteArray& path, const QByteArray& folder) {
+    if (path.startsWith('/'))
+        return path;
+    return folder.isEmpty() ? QByteArray() : folder + '/' + path;
+}
+
+// The running program's own file: what /proc names, else the path it was started by, made absolute in the
+// working folder of now (at start, when it is called from there).
+String findExecutable(const char* argv0) {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(executableLink().constData(), buffer, sizeof buffer);
+    if (n > 0 && n < ssize_t(sizeof buffer))
+        return DecodeUtf8Exact(QByteArrayView(buffer, n));
+    const auto* const execPath = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    const char* const searchPath = std::getenv("PATH");
+    return DecodeUtf8Exact(
+        StartedExecutable(execPath, argv0, workingFolder(), searchPath ? searchPath : "/bin:/usr/bin"));
+}
+
+// Found once at start; until then (tests that never start), found at the first question.
+std::optional<String>& startExecutable() {
+    static std::optional<String> path;
     return path;
+}
+
+String runningExecutable() {
+    if (!startExecutable())
+        startExecutable() = findExecutable(nullptr);
+    return *startExecutable();
 }
 
 // Set once from main(); empty when the program was given nothing (or in tests that set none).
@@ -215,7 +265,29 @@ QByteArray AbsolutePath(const QByteArray& path) {
     return absolute;
 }
 
+QByteArray StartedExecutable(const QByteArray& execPath, const QByteArray& argv0,
+                             const QByteArray& workingFolder, const QByteArray& searchPath) {
+    if (!execPath.isEmpty())
+        return resolvedFile(againstFolder(execPath, workingFolder));
+    if (argv0.contains('/'))
+        return resolvedFile(againstFolder(argv0, workingFolder));
+    if (argv0.isEmpty())
+        return {};
+    // The shell took the first executable file of that name in the search path; an empty entry is the
+    // working folder.
+    for (const QByteArray& entry : searchPath.split(':')) {
+        const QByteArray candidate =
+            againstFolder((entry.isEmpty() ? QByteArray(".") : entry) + '/' + argv0, workingFolder);
+        if (!candidate.isEmpty() && ::access(candidate.constData(), X_OK) == 0) {
+            if (QByteArray found = resolvedFile(candidate); !found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
 void SetCommandLine(int argc, const char* const* argv) {
+    startExecutable() = findExecutable(argc > 0 ? argv[0] : nullptr);
     QStringList params;
     // A path given from a terminal names a file of the folder the user stood in.
     for (int i = 1; i < argc; ++i)
@@ -238,4 +310,8 @@ String ParamStr(int index) {
 
 void SetCommandLineForTesting(const String& exePath, const QStringList& params) {
     testCommandLine() = CommandLine{exePath, params};
+}
+
+void SetExecutableLinkForTesting(const QByteArray& link) {
+    executableLink() = link;
 }

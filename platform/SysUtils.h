@@ -95,10 +95,20 @@ String DisplayText(const String& text);
 
 /// Returns the number of command-line parameters, the executable not counted.
 int ParamCount();
-/// Returns parameter i; 0 is the executable's full path; the empty text outside the range.
+/// Returns parameter i; 0 is the executable's full path (the empty text when it cannot be found); the empty
+/// text outside the range.
 String ParamStr(int index);
-/// Takes the program's arguments (argv[1..argc-1]) with their exact bytes, each made absolute against the
-/// working folder now. Called once at start, before the toolkit exists.
+/// Finds the executable's path, and takes the program's arguments (argv[1..argc-1]) with their exact bytes,
+/// each made absolute against the working folder now. Called once at start, before the toolkit exists.
 void SetCommandLine(int argc, const char* const* argv);
+/// Returns the running program's file where /proc cannot name it, from the path it was started by: the one
+/// the kernel was handed (execPath), else parameter 0 (argv0). A path is taken in the working folder; a bare
+/// name in parameter 0 is sought in the search path as the shell sought it (the first executable file of that
+/// name; an empty entry is the working folder). Links are resolved, as /proc resolves them. Returns the empty
+/// path when that names no file.
+QByteArray StartedExecutable(const QByteArray& execPath, const QByteArray& argv0,
+                             const QByteArray& workingFolder, const QByteArray& searchPath);
 /// Replaces the executable's path and the parameters, for tests.
 void SetCommandLineForTesting(const String& exePath, const QStringList& params);
+/// Reads this link in place of /proc/self/exe at the next SetCommandLine, for tests.
+void SetExecutableLinkForTesting(const QByteArray& link);

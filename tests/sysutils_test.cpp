@@ -1,7 +1,11 @@
 // File-name bytes carried in text, and the command line as the launcher gives it.
 #include "platform/SysUtils.h"
+#include "tests/support/TempDir.h"
 
+#include <climits>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +76,58 @@ TEST(CommandLineTest, ArgumentsAreFilesExactlyAndRelativeOnesStandInTheWorkingFo
     EXPECT_EQ(ParamStr(4), prefix + QStringLiteral("/b.txt"));
     SetCommandLine(1, argv);
     EXPECT_EQ(ParamCount(), 0);
+}
+
+// Where /proc cannot be read (a chroot, a sandbox), the program is found from the path it was started by,
+// as the shell found it, so that its settings and histories are still the ones beside it.
+TEST(CommandLineTest, WithoutProcTheExecutableIsFoundFromThePathItWasStartedBy) {
+    TempHome home;
+    const QByteArray root = NativePath(home.path()) + "d'Anne (2)";
+    const QByteArray exe = root + "/bin/Pelmora";
+    for (const QByteArray& folder : {root, root + "/bin", root + "/plain", root + "/work"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    for (const auto& [file, mode] : {std::pair{exe, 0755}, std::pair{root + "/plain/Pelmora", 0644}}) {
+        home.write(QString::fromUtf8(file.mid(NativePath(home.path()).size())), "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(file.constData(), mode), 0);
+    }
+    ASSERT_EQ(::symlink("bin/Pelmora", (root + "/link").constData()), 0);
+    const QByteArray bin = root + "/bin";
+    const struct {
+        const char* what;
+        QByteArray execPath, argv0, workingFolder, searchPath, found;
+    } cases[] = {
+        {"an absolute path", exe, "Pelmora", "/", "/nowhere", exe},
+        {"a path in the working folder", "./bin/../bin/Pelmora", "x", root, "", exe},
+        {"a bare name handed to the kernel is in the working folder", "Pelmora", "", bin, "/nowhere", exe},
+        {"a link, resolved as /proc resolves it", root + "/link", "", "/", "", exe},
+        {"parameter 0 with a folder", "", "bin/Pelmora", root, "/nowhere", exe},
+        {"parameter 0 as a bare name: the first executable one in the search path", "", "Pelmora", "/",
+         "/nowhere:" + root + "/plain:" + bin + ":" + root, exe},
+        {"an empty entry of the search path is the working folder", "", "Pelmora", bin, "/nowhere::", exe},
+        {"a relative entry stands in the working folder", "", "Pelmora", root, "plain:bin", exe},
+        {"a path handed to the kernel wins over parameter 0", root + "/gone", "bin/Pelmora", root, "", ""},
+        {"a name nowhere in the search path", "", "Pelmora", bin, "/nowhere:" + root + "/plain", ""},
+        {"a relative path without a working folder", "bin/Pelmora", "", "", "", ""},
+        {"nothing at all", "", "", root, bin, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StartedExecutable(c.execPath, c.argv0, c.workingFolder, c.searchPath), c.found);
+    }
+}
+
+TEST(CommandLineTest, WithoutProcParameterZeroIsStillTheRunningProgram) {
+    char* real = ::realpath("/proc/self/exe", nullptr);
+    ASSERT_NE(real, nullptr);
+    const String running = DecodeUtf8Exact(QByteArray(real));
+    std::free(real);
+    const char* argv[] = {"a-name-the-shell-never-found", nullptr};
+    SetExecutableLinkForTesting("/nonexistent/self/exe");
+    SetCommandLine(1, argv);
+    SetExecutableLinkForTesting("/proc/self/exe");
+    EXPECT_EQ(ParamStr(0), running);
+    SetCommandLine(1, argv);
+    EXPECT_EQ(ParamStr(0), running);
 }
 
 } // namespace

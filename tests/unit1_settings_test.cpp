@@ -258,6 +258,11 @@ TEST_F(SettingsTest, WithoutParametersNothingIsWritten) {
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenAtACloseIsNamedOnceAndTheWindowCloses) {
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans ") + appDir + Ini;
+    // No write bit at all: root may not write it either.
+    const auto writeReadOnlyIni = [&] {
+        writeAppFile(Ini, "[OPTIONS]\nFICHIER=avant\n");
+        QFile::setPermissions(appDir + Ini, QFile::ReadOwner | QFile::ReadOther);
+    };
     const QString cannotCreate = QStringLiteral("Impossible de créer le fichier \"") + appDir + Folders +
                                  QStringLiteral("\". Is a directory.");
     struct Case {
@@ -268,13 +273,10 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenAtACloseIsNamedOnceAndTheWindowClos
     };
     const Case cases[] = {
         {"a folder in place of a history", [&] { QDir().mkpath(appDir + Folders); }, cannotCreate, true},
-        {"a folder in place of the settings", [&] { QDir().mkpath(appDir + Ini); }, cannotWrite + '.', false},
-        {"a pipe in place of the settings",
-         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(appDir + Ini).constData(), 0600), 0); },
-         cannotWrite + '.', false},
+        {"a write-protected settings file", [&] { writeReadOnlyIni(); }, cannotWrite + '.', false},
         {"both",
          [&] {
-             QDir().mkpath(appDir + Ini);
+             writeReadOnlyIni();
              QDir().mkpath(appDir + Folders);
          },
          cannotWrite + QStringLiteral(".\r\n\r\n") + cannotCreate, false},
@@ -328,6 +330,120 @@ TEST_F(SettingsTest, AHistoryThatExistsButCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(readAppFile(Names), QByteArray("ALPHA\r\n"));
 }
 
+// A settings file that exists but cannot be read is said at start with its reason, as a history is, and is
+// never written over in that run: the window shows the defaults, which would replace what the file holds.
+TEST_F(SettingsTest, ASettingsFileThatCannotBeReadIsSaidAtStartAndKept) {
+    const QString kept = QStringLiteral("Le fichier \"") + appDir + Ini +
+                         QStringLiteral("\" n'a pas pu être lu au démarrage : il garde son contenu, et les "
+                                        "réglages n'y sont pas enregistrés pendant cette session.");
+    const QByteArray stored = "[OPTIONS]\nchk_OPEN=0\nFICHIER=avant\n";
+    const QByteArray ini = NativePath(appDir + Ini);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        int reason;
+        bool asRootToo;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { QDir().mkpath(appDir + Ini); }, EISDIR, true},
+        // A pipe with no writer is never waited on.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(ini.constData(), 0600), 0); }, EINVAL, true},
+        {"a socket", [&] { ASSERT_TRUE(makeSocketFile(appDir + Ini)); }, EINVAL, true},
+        // Root reads any file: this case runs as an ordinary user (the end-to-end test runs it as one).
+        {"a file its user may not read",
+         [&] {
+             writeAppFile(Ini, stored);
+             ASSERT_EQ(::chmod(ini.constData(), 0200), 0);
+         },
+         EACCES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.asRootToo && geteuid() == 0)
+            continue;
+        QDir(appDir).removeRecursively();
+        QDir().mkpath(appDir);
+        writeAppFile(Names, "alpha\r\n");
+        c.spoil();
+        struct stat before {};
+        ASSERT_EQ(::lstat(ini.constData(), &before), 0);
+        startWithFile();
+        ASSERT_EQ(boxes.size(), 1u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes[0].exceptionBox);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Impossible d'ouvrir le fichier \"") + appDir + Ini +
+                                     QStringLiteral("\". ") +
+                                     QString::fromLocal8Bit(std::strerror(c.reason)) + QStringLiteral("."));
+        // The defaults show, and the load went on to the histories.
+        EXPECT_TRUE(form->chk_OPEN->Checked());
+        EXPECT_EQ(form->EDIT_DOSSIER->Text(), QString());
+        EXPECT_EQ(names(), QStringList{"ALPHA"});
+
+        form->EDIT_DOSSIER->SetText(QStringLiteral("NOUVEAU"));
+        form->close();
+        settle();
+        ASSERT_EQ(boxes.size(), 2u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes[1].exceptionBox);
+        EXPECT_EQ(boxes[1].text, kept);
+        EXPECT_TRUE(Application->Terminated());
+        struct stat after {};
+        ASSERT_EQ(::lstat(ini.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        // The histories are written as ever.
+        EXPECT_TRUE(QFileInfo(appDir + Folders).isFile());
+        restart();
+    }
+}
+
+TEST_F(SettingsTest, ASettingsFileUnreadAtStartIsNotWrittenOverOnceItCanBeRead) {
+    QDir().mkpath(appDir + Ini);
+    startWithFile();
+    ASSERT_EQ(boxes.size(), 1u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    // Meanwhile the stored file is back (another hand put it there): the defaults shown must not replace it.
+    QDir().rmdir(appDir + Ini);
+    const QByteArray stored = "[OPTIONS]\nchk_OPEN=0\nFICHIER=avant\n";
+    writeAppFile(Ini, stored);
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_W, Qt::ControlModifier);
+    settle();
+    form->close();
+    settle();
+    ASSERT_EQ(boxes.size(), 3u) << boxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(boxes[1].text, boxes[2].text);
+    EXPECT_TRUE(boxes[2].text.startsWith(QStringLiteral("Le fichier \"") + appDir + Ini));
+    EXPECT_EQ(readAppFile(Ini), stored);
+}
+
+// Where the program cannot find its own file (no /proc and no path it was started by), its folder is unknown:
+// that is said once, at start, and no settings or history file is read or written in its place, at the root.
+TEST_F(SettingsTest, WithoutItsOwnFolderTheProgramSaysSoOnceAndWritesNothingAtTheRoot) {
+    const QStringList atRoot{QStringLiteral("/CHEMINS.TXT"), QStringLiteral("/DOSSIERS.TXT"),
+                             QStringLiteral("/.INI")};
+    for (const QString& file : atRoot)
+        if (PathExists(file))
+            GTEST_SKIP() << file.toStdString() << " exists already: a write there could not be told";
+    exePath.clear();
+    startWithFile();
+    const QStringList said{QStringLiteral("Le dossier de ce programme est introuvable : ses réglages et ses "
+                                          "listes ne sont ni lus ni enregistrés pendant cette session.")};
+    EXPECT_EQ(boxTexts(), said);
+    EXPECT_TRUE(!boxes.empty() && boxes[0].exceptionBox);
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), GetDesktopDir());
+    // A name recorded, the configuration saved, the window closed: nothing more is said, nothing written.
+    form->EDIT_DOSSIER->SetText(QStringLiteral("DEVIS"));
+    form->AddItem->Execute();
+    QTest::keyClick(form->EDIT_DOSSIER->lineEdit(), Qt::Key_W, Qt::ControlModifier);
+    form->close();
+    settle();
+    EXPECT_EQ(boxTexts(), said);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(names(), QStringList{"DEVIS"});
+    for (const QString& file : atRoot) {
+        EXPECT_FALSE(PathExists(file)) << file.toStdString();
+        QFile::remove(file);
+    }
+}
+
 // A run as root rewrites the user's files and leaves them the user's, so the user's next run can write them.
 TEST_F(SettingsTest, ARunAsRootLeavesTheFilesTheirOwners) {
     if (geteuid() != 0)
@@ -361,6 +477,9 @@ TEST_F(SettingsTest, TheStoredPlacementIsClampedToTheWorkArea) {
         {"900:-20:500:700", 9999, 0, 500, 600},
         {"800:700:1000:450", 800, 700, 800, 450},
         {"-50:10:420:450", -50, 10, 420, 450},
+        // Beyond what X11 carries: brought within it first, then clamped as any other value.
+        {"40000:40000:371:394", 9999, 32767, 371, 394},
+        {"-40000:-40000:371:394", -32768, 0, 371, 394},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

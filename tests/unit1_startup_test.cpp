@@ -70,8 +70,11 @@ TEST_F(WindowTest, EveryCloseSavesAndAFailedSaveIsShownOnceBeforeTheWindowCloses
     for (const auto& [road, close] : roads) {
         SCOPED_TRACE(road);
         QDir(appDir).removeRecursively();
-        // The settings file cannot be written: a folder stands where it should be.
-        QDir().mkpath(appDir + QStringLiteral("Pelmora.INI"));
+        QDir().mkpath(appDir);
+        // The settings file cannot be written: it is write-protected (no write bit, which holds for root
+        // too).
+        writeAppFile(QStringLiteral("Pelmora.INI"), "[OPTIONS]\n");
+        QFile::setPermissions(appDir + QStringLiteral("Pelmora.INI"), QFile::ReadOwner | QFile::ReadOther);
         start({home.path() + QStringLiteral("a")});
         close(form);
         ASSERT_EQ(boxes.size(), 1u);

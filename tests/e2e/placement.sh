@@ -1,8 +1,8 @@
 #!/bin/bash
 # The window placement under a window manager, read back from the settings file after each run: a stored
 # placement whose height is not a number keeps the window's own height (frame included), the window comes
-# back at the size it was saved with, run after run, and a Left past the work area's width is pulled back by
-# the window's outer width.
+# back at the size it was saved with, run after run, a Left past the work area's width is pulled back by the
+# window's outer width, and a position beyond what X11 carries never puts the window out of reach.
 set -euo pipefail
 
 pelmora=${1:?usage: placement.sh PATH-TO-BUILT-Pelmora}
@@ -72,4 +72,26 @@ IFS=: read -r left4 _ width4 height4 <<<"$placement"
 [ "$left4" = $((work_width - own_width)) ] ||
     fail "Left $((work_width + 1)) came back as $left4, not $work_width - $own_width (outer width, frame $frame_width)"
 [ "$width4:$height4" = 500:300 ] || fail "stored size 500:300 came back as $width4:$height4"
+
+# Positions beyond what X11 carries in 16 bits would wrap around (a Top of 40000 opened the window above the
+# screen, a Left of -40000 far to the right). Brought within it, a far position is one the window manager pulls
+# back as any other: the caption is on the screen, a far left stays at the left, and the close saves where the
+# window is.
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+for stored in 40000:40000 -40000:-40000 32767:32767 -32768:-32768 32768:-32769 -32000:32000; do
+    printf '[Pelmora]\r\nForm1=%s:371:394\r\n' "$stored" >"$ini"
+    start_pelmora "$work/a.txt"
+    id=$(find_window "Création de dossier") || fail "Form1=$stored: no main window: $(cat "$work/pelmora.log")"
+    sleep 0.5
+    read -r frame_left _ frame_top _ <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,/ /g')"
+    x=$(($(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p') - frame_left))
+    y=$(($(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p') - frame_top))
+    [ "$y" -ge 0 ] && [ $((y + frame_top)) -le "$screen_height" ] && [ $((x + 371)) -gt 0 ] &&
+        [ "$x" -lt "$screen_width" ] || fail "Form1=$stored: the window's frame is at $x,$y, out of reach"
+    close_window "$id"
+    wait_pelmora 20 || fail "Form1=$stored: the program did not end"
+    IFS=: read -r left top _ <<<"$(sed -n 's/^Form1=//p' "$ini" | tr -d '\r')"
+    [ "$left:$top" = "$x:$y" ] || fail "Form1=$stored: saved at $left:$top while the window was at $x:$y"
+    [ "${stored:0:1}" != - ] || [ "$left" -lt 0 ] || fail "Form1=$stored: a far left came back at $left"
+done
 echo "placement: ok"
