@@ -23,7 +23,6 @@ hex() {
 
 start_x
 make_latin1_locale && have_latin1=true || have_latin1=false
-mkdir -m 700 "$work/runtime"
 
 # Runs the copy in an environment with no usable graphical session (the variables after $1, over a clean
 # one; a runtime folder of its own, so no compositor of the caller's is found): status 1, one line on the
