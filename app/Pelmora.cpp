@@ -1,5 +1,6 @@
 // The program entry: style, main window, message loop.
 #include "app/Unit1.h"
+#include "platform/FontConfiguration.h"
 #include "platform/Session.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     // Every argument is a file to move, with its exact bytes: the toolkit sees the program's path alone,
     // so that a file named like one of its options ("-style", "-platformpluginpath") is never taken as one.
     SetCommandLine(argc, argv);
+    // The fonts are read while the toolkit connects to the display.
+    PreloadFontConfiguration();
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication qtApplication(toolkitArgc, toolkitArgv);

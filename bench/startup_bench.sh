@@ -1,7 +1,9 @@
 #!/bin/bash
 # Start-up to the window on the screen, and the resident memory once idle: Pelmora started with two
 # files against a bare Qt 6 program showing one empty window, both under the same private X server in the
-# same run, in alternating order. Prints the medians, the time ratio and the memory difference.
+# same run, in alternating order. The time runs from the start of the program to the server mapping its
+# window, read by a stopwatch that waits on the server's events (bench/window_timer.cpp). Prints the
+# medians, the time ratio and the memory difference.
 # Usage: startup_bench.sh BUILD-DIR [RUNS]
 set -euo pipefail
 
@@ -9,7 +11,8 @@ build=${1:?usage: startup_bench.sh BUILD-DIR [RUNS]}
 runs=${2:-15}
 pelmora=$build/app/Pelmora
 bare=$build/bench/bare_window
-for f in "$pelmora" "$bare"; do
+timer=$build/bench/window_timer
+for f in "$pelmora" "$bare" "$timer"; do
     [ -x "$f" ] || { echo "startup_bench: $f is not built" >&2; exit 1; }
 done
 for tool in Xvfb xdotool; do
@@ -21,27 +24,30 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/support/x11.sh"
 bus_pid=
 trap '[ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null; cleanup' EXIT
 
-now_us() {
-    echo $(($(date +%s%N) / 1000))
-}
-
 cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-# Starts a program, waits for its first window to be on the screen (found by its process, whatever the
-# locale), then for its process to use no processor time for 200 ms. Prints the microseconds to the window and
-# the resident KiB once idle, then ends the program.
+# Starts a program through the stopwatch, which prints the program's process id and the microseconds to its
+# first window on the screen (found by its process, whatever the locale); then waits for the program to use
+# no processor time for 200 ms. Prints the microseconds to the window and the resident KiB once idle, then
+# ends the program.
 measure() {
-    local start shown pid before after
-    start=$(now_us)
-    "$@" >>"$work/program.log" 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-        kill -0 "$pid" 2>/dev/null || fail "$1 ended before its window showed: $(tail -5 "$work/program.log")"
-        [ $(($(now_us) - start)) -lt 20000000 ] || fail "no window from $1 within 20 s"
+    local timer_pid pid us before after code=0
+    : >"$work/timer.out"
+    "$timer" "$@" >"$work/timer.out" 2>>"$work/program.log" &
+    timer_pid=$!
+    # Only when this script learns the time waits on this loop, not the time itself.
+    until [ -s "$work/timer.out" ]; do
+        if ! kill -0 "$timer_pid" 2>/dev/null; then
+            wait "$timer_pid" || code=$?
+            [ "$code" -eq 2 ] && fail "$1 ended before its window showed: $(tail -5 "$work/program.log")"
+            [ "$code" -eq 3 ] && fail "no window from $1 within 20 s"
+            fail "the stopwatch could not time $1 (status $code)"
+        fi
+        sleep 0.05
     done
-    shown=$(now_us)
+    read -r pid us <"$work/timer.out"
     after=$(cpu_ticks "$pid")
     for _ in $(seq 25); do
         before=$after
@@ -52,8 +58,8 @@ measure() {
     local rss
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    echo "$((shown - start)) $rss"
+    wait "$timer_pid" 2>/dev/null || true
+    echo "$us $rss"
 }
 
 median() {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <QList>
@@ -396,16 +397,43 @@ int ReplaceFileWholeNative(const QByteArray& path, const QByteArray& bytes) {
     return file.PutInPlace(Placing::Replace, error);
 }
 
+// GIO and the libraries it brings are loaded at the first move to the trash, not at every start: the
+// window shows sooner, and a run that moves nothing never loads them.
+struct GioCalls {
+    decltype(&g_file_new_for_path) newForPath = nullptr;
+    decltype(&g_file_trash) trash = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+};
+
+const GioCalls& Gio() {
+    static const GioCalls calls = [] {
+        GioCalls found;
+        // Kept loaded for the rest of the run.
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return found;
+        found.newForPath =
+            reinterpret_cast<decltype(found.newForPath)>(dlsym(library, "g_file_new_for_path"));
+        found.trash = reinterpret_cast<decltype(found.trash)>(dlsym(library, "g_file_trash"));
+        found.unref = reinterpret_cast<decltype(found.unref)>(dlsym(library, "g_object_unref"));
+        return found.newForPath && found.trash && found.unref ? found : GioCalls();
+    }();
+    return calls;
+}
+
 // Moves one entry to the trash of its volume, with its .trashinfo. Returns false, and it stays, when no
-// trash takes it.
+// trash takes it (nor when GIO cannot be loaded).
 bool TrashNative(const QByteArray& path) {
+    const GioCalls& gio = Gio();
+    if (!gio.trash)
+        return false;
     SyncGLibUserFolders();
-    GFile* file = g_file_new_for_path(path.constData());
+    GFile* file = gio.newForPath(path.constData());
     GError* error = nullptr;
-    const bool trashed = g_file_trash(file, nullptr, &error);
+    const bool trashed = gio.trash(file, nullptr, &error);
     if (error)
         g_error_free(error);
-    g_object_unref(file);
+    gio.unref(file);
     return trashed;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FontConfiguration.h"
 #include "platform/FrameExtents.h"
 #include "platform/Menus.h"
 #include "platform/PointerRule.h"
@@ -82,6 +83,7 @@ void TControl::SetFocus() {
 // ---- TForm ----
 
 TForm::TForm(const String& name) : QWidget(nullptr), TControl(nullptr, name, this) {
+    WaitForFontConfiguration();
     qApp->installEventFilter(this);
 }
 
