@@ -17,7 +17,7 @@ cp "$ini" "$work/stored.INI"
 start_window_manager
 
 if [ "$(id -u)" -eq 0 ]; then
-    nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    nobody=("${as_nobody[@]}")
     pelmora_runner=("${nobody[@]}")
     chmod 755 "$work"
     chown -R 65534:65534 "$home" "$app"
