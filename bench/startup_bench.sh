@@ -68,9 +68,10 @@ median() {
 
 start_x
 
-# A desktop session has its bus: give the run one, so no program launches a bus of its own on the way.
+# A desktop session has its bus: give the run one, so no program launches a bus of its own on the way. Its
+# socket lies in the run's folder, so nothing stays in /tmp.
 if command -v dbus-daemon >/dev/null; then
-    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+    dbus-daemon --session --address="unix:dir=$work" --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
     bus_pid=$(cat "$work/bus.pid")
     export DBUS_SESSION_BUS_ADDRESS
     DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
