@@ -532,16 +532,18 @@ void TForm1::INI_SAVEExecute(TObject*) {
     // What can be written is written even when the settings file or a history cannot be; one box then names
     // each file that could not.
     IndependentSteps save;
-    const auto settings = [this](const std::function<void()>& write) {
-        return [this, write] { writeStored(settingsFileUnread_, settingsNotWritten(), write); };
-    };
-    save.Run(settings([this] { IniSaveFormPos(this, String()); }));
-    save.Run(settings([this] { IniSaveFormChecks(this, String()); }));
-    save.Run(settings(
-        [this] { IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String()); }));
-    save.Run(settings([this] {
-        IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
-    }));
+    if (settingsFileUnread_) {
+        save.Run([] { throw Exception(settingsNotWritten()); });
+    } else {
+        save.Run([this] { IniSaveFormPos(this, String()); });
+        save.Run([this] { IniSaveFormChecks(this, String()); });
+        save.Run([this] {
+            IniSetString(OptionsSection, QStringLiteral("FICHIER"), EDIT_DOSSIER->Text(), String());
+        });
+        save.Run([this] {
+            IniSetString(OptionsSection, QStringLiteral("DOSSIER"), JvDirectoryEdit1->Text(), String());
+        });
+    }
     save.Run([this] { saveHistory(JvCheckListBox1->Items(), FoldersHistoryFile, foldersFileUnread_); });
     save.Run([this] { saveHistory(EDIT_DOSSIER->Items(), NamesHistoryFile, namesFileUnread_); });
     save.RaiseAll();

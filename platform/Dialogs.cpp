@@ -81,9 +81,7 @@ class Box final : public QMessageBox {
         QMessageBox::showEvent(e);
         // The toolkit takes a position as the frame's by the frame it knows, none on some desktops until the
         // window is on the screen; the window manager can tell the frame it will draw.
-        const QRect inner = geometry(), outside = frameGeometry();
-        const QMargins known(inner.left() - outside.left(), inner.top() - outside.top(),
-                             outside.right() - inner.right(), outside.bottom() - inner.bottom());
+        const QMargins known = KnownFrame(*this);
         const QMargins frame =
             known.isNull() ? AskFrameExtents(windowFlags(), size()).value_or(QMargins()) : known;
         const QSize outer = size().grownBy(frame);

@@ -122,11 +122,8 @@ int TForm::Height() const {
 
 // The frame drawn around the window, or, before the first show, the one announced.
 QMargins TForm::outerFrame() const {
-    const QRect outer = frameGeometry(), inner = geometry();
-    if (outer.size() == inner.size())
-        return unseenFrame();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QMargins known = KnownFrame(*this);
+    return known.isNull() ? unseenFrame() : known;
 }
 
 void TForm::SetLeft(int value) {

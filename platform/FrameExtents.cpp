@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <thread>
 #include <xcb/xcb.h>
@@ -34,6 +35,12 @@ const uint32_t* values(const PropertyReply& reply, uint32_t count) {
 }
 
 } // namespace
+
+QMargins KnownFrame(const QWidget& window) {
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 
 std::optional<QMargins> AskFrameExtents(Qt::WindowFlags flags, std::optional<QSize> fixedSize) {
     // A window manager draws the same frame around every window of a kind: each kind is asked once a run

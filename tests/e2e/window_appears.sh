@@ -31,7 +31,7 @@ expect_no_session() {
     local what=$1 code left
     shift
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE HOME="$home" \
-        XDG_RUNTIME_DIR="$work/runtime" "$@" "$app/Pelmora" "$work/a.txt" >"$work/out" 2>"$work/err" &&
+        "$@" "$app/Pelmora" "$work/a.txt" >"$work/out" 2>"$work/err" &&
         code=0 || code=$?
     [ "$code" -eq 1 ] || fail "$what: exit code $code: $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "$what: the program wrote on its output: $(cat "$work/out")"
@@ -70,14 +70,14 @@ done
 
 # Environments where a session is there: the toolkit passes over what is missing and finds the display.
 for setting in WAYLAND_DISPLAY=wayland-nothere "QT_QPA_PLATFORM=nosuch;xcb"; do
-    pelmora_runner=(env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "$setting")
+    pelmora_runner=(env -u QT_QPA_PLATFORM "$setting")
     start_pelmora "$work/a.txt"
     id=$(find_window "^Création de dossier") || fail "$setting: no window appeared: $(cat "$work/pelmora.log")"
     kill "$pelmora_pid"
     wait_pelmora 20 || fail "$setting: the program did not end"
 done
 # The platform without a screen that the tests use starts the program as usual.
-pelmora_runner=(env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime")
+pelmora_runner=(env QT_QPA_PLATFORM=offscreen)
 start_pelmora "$work/a.txt"
 sleep 2
 kill -0 "$pelmora_pid" 2>/dev/null || fail "offscreen: the program ended: $(cat "$work/pelmora.log")"
