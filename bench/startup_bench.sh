@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up to the window on the screen, and the resident memory once idle: Pelmora started with two
-# files against a bare Qt 6 program showing one empty window, both under the same private X server in the
-# same run, in alternating order. The time runs from the start of the program to the server mapping its
+# files against a bare Qt 6 program showing one empty window (the baseline of the target), and against the
+# same program showing one line of text (which pays the toolkit's text machinery as Pelmora does), all under
+# the same private X server in the same run, in rotating order. The time runs from the start of the program to the server mapping its
 # window, read by a stopwatch that waits on the server's events (bench/window_timer.cpp). Prints the
 # medians, the time ratio and the memory difference.
 # Usage: startup_bench.sh BUILD-DIR [RUNS]
@@ -11,8 +12,9 @@ build=${1:?usage: startup_bench.sh BUILD-DIR [RUNS]}
 runs=${2:-15}
 pelmora=$build/app/Pelmora
 bare=$build/bench/bare_window
+text=$build/bench/text_window
 timer=$build/bench/window_timer
-for f in "$pelmora" "$bare" "$timer"; do
+for f in "$pelmora" "$bare" "$text" "$timer"; do
     [ -x "$f" ] || { echo "startup_bench: $f is not built" >&2; exit 1; }
 done
 for tool in Xvfb xdotool; do
@@ -86,35 +88,38 @@ export QT_QPA_PLATFORM=xcb PATH="$work/bin:$PATH"
 unset XDG_CURRENT_DESKTOP
 
 run_bare() { measure "$bare"; }
+run_text() { measure "$text"; }
 run_pelmora() { measure "$app/Pelmora" "$work/a.txt" "$work/b.txt"; }
 
 # One untimed run of each fills the caches (fonts, shared libraries).
-run_bare >/dev/null
-run_pelmora >/dev/null
-
-: >"$work/bare" >"$work/pelmora"
+programs=(bare text pelmora)
+for program in "${programs[@]}"; do
+    "run_$program" >/dev/null
+    : >"$work/$program"
+done
+# Each round starts with the next program, so none always follows the same one.
 for i in $(seq "$runs"); do
-    if [ $((i % 2)) -eq 1 ]; then
-        run_bare >>"$work/bare"
-        run_pelmora >>"$work/pelmora"
-    else
-        run_pelmora >>"$work/pelmora"
-        run_bare >>"$work/bare"
-    fi
+    for j in 0 1 2; do
+        program=${programs[$(((i + j) % 3))]}
+        "run_$program" >>"$work/$program"
+    done
 done
 [ -z "$(ls -A "$home/Desktop")" ] || fail "a run made a folder on the desktop"
 
 bare_us=$(cut -d' ' -f1 "$work/bare" | median)
 pelmora_us=$(cut -d' ' -f1 "$work/pelmora" | median)
+text_us=$(cut -d' ' -f1 "$work/text" | median)
 bare_kib=$(cut -d' ' -f2 "$work/bare" | median)
 pelmora_kib=$(cut -d' ' -f2 "$work/pelmora" | median)
 
-awk -v runs="$runs" -v b="$bare_us" -v p="$pelmora_us" -v bk="$bare_kib" -v pk="$pelmora_kib" 'BEGIN {
+awk -v runs="$runs" -v b="$bare_us" -v t="$text_us" -v p="$pelmora_us" -v bk="$bare_kib" -v pk="$pelmora_kib" 'BEGIN {
     ratio = p / b
     diff = (pk - bk) / 1024
     printf "start-up to the window on the screen (time), resident memory once idle; median of %d runs under Xvfb\n", runs
     printf "  bare Qt window: %8.1f ms   %6.1f MiB resident\n", b / 1000, bk / 1024
+    printf "  one text line:  %8.1f ms\n", t / 1000
     printf "  Pelmora:        %8.1f ms   %6.1f MiB resident\n", p / 1000, pk / 1024
     printf "  time ratio %.2f (target <= 1.25): %s\n", ratio, ratio <= 1.25 ? "met" : "MISSED"
+    printf "  against the window with a line of text: %.2f; that window against the bare one: %.2f\n", p / t, t / b
     printf "  resident difference %+.1f MiB (target <= +15 MiB): %s\n", diff, diff <= 15 ? "met" : "MISSED"
 }'
