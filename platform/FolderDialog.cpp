@@ -2,11 +2,12 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 #include <algorithm>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -20,6 +21,36 @@ constexpr int FilledRole = Qt::UserRole + 1;
 String joinPath(const String& folder, const String& name) {
     return IncludeTrailingPathDelimiter(folder) + name;
 }
+
+// Asks for the new folder's name, laid out as the toolkit's input dialog, in a one-line field: a pasted or
+// dropped line break would make a name the field cannot show.
+class NewFolderDialog final : public QDialog {
+  public:
+    explicit NewFolderDialog(QWidget* parent) : QDialog(parent), name_(new SingleLineEdit(this)) {
+        setWindowTitle(QStringLiteral("Créer un nouveau dossier"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+        auto* label = new QLabel(QStringLiteral("Nom du nouveau dossier :"), this);
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        label->setBuddy(name_);
+        layout->addWidget(label);
+        layout->addWidget(name_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        // The dialog opens with the proposed name selected, so that typing replaces it.
+        name_->setText(QStringLiteral("Nouveau dossier"));
+        name_->selectAll();
+        name_->setFocus();
+    }
+    String Name() const { return name_->text(); }
+
+  private:
+    SingleLineEdit* name_;
+};
 } // namespace
 
 TFolderDialog::TFolderDialog(QWidget* parent, const String& instruction)
@@ -156,15 +187,9 @@ bool TFolderDialog::MakeFolder(const String& name) {
 void TFolderDialog::askForNewFolder() {
     if (!tree_->currentItem())
         return;
-    QInputDialog ask(this);
-    ask.setWindowTitle(QStringLiteral("Créer un nouveau dossier"));
-    ask.setLabelText(QStringLiteral("Nom du nouveau dossier :"));
-    ask.setTextValue(QStringLiteral("Nouveau dossier"));
-    ask.setOkButtonText(QStringLiteral("OK"));
-    ask.setCancelButtonText(QStringLiteral("Annuler"));
-    if (ask.exec() != QDialog::Accepted)
+    NewFolderDialog ask(this);
+    if (Application->ExecModal(ask) != QDialog::Accepted)
         return;
-    if (!MakeFolder(ask.textValue()))
-        MessageDlg(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(ask.textValue()), mtError,
-                   {mbOK});
+    if (!MakeFolder(ask.Name()))
+        MessageDlg(QStringLiteral("Impossible de créer le dossier \"%1\".").arg(ask.Name()), mtError, {mbOK});
 }

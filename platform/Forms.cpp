@@ -329,7 +329,8 @@ int TApplication::ExecModal(QDialog& dialog) {
     RegisterModal(&dialog);
     const int result = dialog.exec();
     UnregisterModal(&dialog);
-    return result;
+    // An answer given after the request to end, such as a click already on its way, counts for nothing.
+    return terminated_ ? mrCancel : result;
 }
 
 void TApplication::RegisterModal(QDialog* box) {

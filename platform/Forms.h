@@ -141,7 +141,8 @@ class TApplication {
     /// Shows the default exception box for e.
     void ShowException(const Exception& e);
 
-    /// Runs a modal dialog, which a request to end closes at once. Returns its result.
+    /// Runs a modal dialog, which a request to end closes at once. Returns its result; mrCancel once the
+    /// program was asked to end.
     int ExecModal(QDialog& dialog);
     /// Forgets the main window and the request to end (tests run several windows in one process).
     void ResetForTesting();

@@ -376,8 +376,7 @@ void TJvDirectoryEdit::SetText(const String& text) {
 void TJvDirectoryEdit::Browse() {
     TFolderDialog picker(window(), dialogText_);
     picker.SelectFolder(Text());
-    const bool chosen = Application->ExecModal(picker) == QDialog::Accepted && !Application->Terminated();
-    if (chosen && !picker.SelectedFolder().isEmpty())
+    if (Application->ExecModal(picker) == QDialog::Accepted && !picker.SelectedFolder().isEmpty())
         SetText(picker.SelectedFolder());
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +47,21 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(&cut);
     event->setDropAction(cut.dropAction());
     event->setAccepted(cut.isAccepted());
+}
+
+void SingleLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's paste, which the toolkit wires straight to its own paste (by name in some versions, by
+    // member in others), takes the first line as the keys do.
+    for (QAction* action : menu->actions()) {
+        const bool byMember = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        if (byMember || byName)
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFirstLine(*this, QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 TLabel::TLabel(TComponent* owner, QWidget* parent, const String& name, const String& caption)

@@ -27,6 +27,7 @@ class SingleLineEdit final : public QLineEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 class TLabel final : public QLabel, public TControl {

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
+#include <QDebug>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -185,11 +185,11 @@ TEST_F(InputTest, InTheNewFolderDialogARightOrMiddleClickOnAnnulerLeavesEnterOnO
     ASSERT_TRUE(ForceDirectories(base));
     form->JvDirectoryEdit1->SetText(base);
     pick([&](TFolderDialog* picker) {
-        whileModalOpen<QInputDialog>(
-            [&] { ButtonCalled(picker, QStringLiteral("Créer un nouveau dossier"))->click(); },
-            [&](QInputDialog* ask) {
+        AskForNewFolder(
+            picker,
+            [&](QDialog* ask, QLineEdit* name) {
                 QWidget* focus = ask->focusWidget();
-                ASSERT_NE(qobject_cast<QLineEdit*>(focus), nullptr);
+                ASSERT_EQ(focus, name);
                 EXPECT_FALSE(otherClicks(ButtonCalled(ask, QStringLiteral("Annuler"))));
                 EXPECT_TRUE(ask->isVisible());
                 EXPECT_EQ(ask->focusWidget(), focus);
@@ -284,6 +284,91 @@ TEST_F(InputTest, ADroppedTextGivesOnlyItsFirstLine) {
     QApplication::sendEvent(edit, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(form->EDIT_DOSSIER->Text(), QStringLiteral("DEVIS"));
+}
+
+TEST_F(InputTest, TheNewFolderDialogTakesOnlyTheFirstLineOfAPasteOrADrop) {
+    startWithFile();
+    enum Route { CtrlV, ShiftInsert, MenuPaste, Drop };
+    const char* const routeNames[] = {"Ctrl+V", "Shift+Insert", "the menu's paste", "a drop"};
+    struct Case {
+        Route route;
+        const char* text;
+        const char* name;
+    };
+    // The dialog opens with its proposed name selected: a paste replaces it, a drop at its end adds to it.
+    const Case cases[] = {{CtrlV, "devis\nsuite", "devis"},
+                          {CtrlV, "a\r\nb", "a"},
+                          {ShiftInsert, "devis\nsuite", "devis"},
+                          {ShiftInsert, "a\r\nb", "a"},
+                          {MenuPaste, "devis\nsuite", "devis"},
+                          {MenuPaste, "a\r\nb", "a"},
+                          {Drop, "devis\nsuite", "Nouveau dossierdevis"},
+                          {Drop, "a\r\nb", "Nouveau dossiera"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(routeNames[c.route] + (" of " + QDebug::toString(text).toStdString()));
+        // A place of its own per case: what it holds afterwards is what the paste made.
+        const QString base = home.path() + QStringLiteral("lieux/") + QString::number(++n);
+        ASSERT_TRUE(ForceDirectories(base));
+        form->JvDirectoryEdit1->SetText(base);
+        QGuiApplication::clipboard()->setText(text);
+        pick([&](TFolderDialog* picker) {
+            AskForNewFolder(
+                picker,
+                [&](QDialog*, QLineEdit* name) {
+                    switch (c.route) {
+                    case CtrlV:
+                        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                        break;
+                    case ShiftInsert:
+                        QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
+                        break;
+                    case MenuPaste: {
+                        const QPoint at = name->rect().center();
+                        QTest::mousePress(name, Qt::RightButton, {}, at);
+                        settle();
+                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        ASSERT_NE(menu, nullptr);
+                        // The menu's paste, named as the toolkit names it in any language.
+                        QAction* paste = nullptr;
+                        for (QAction* a : menu->actions())
+                            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                                paste = a;
+                        if (!paste)
+                            menu->close();
+                        ASSERT_NE(paste, nullptr);
+                        ASSERT_TRUE(paste->isEnabled());
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+                        settle();
+                        QTest::mouseRelease(name, Qt::RightButton, {}, at);
+                        break;
+                    }
+                    case Drop: {
+                        QMimeData dropped;
+                        dropped.setText(text);
+                        const QPointF at(name->width() - 4, name->height() / 2);
+                        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                                              Qt::NoModifier);
+                        QApplication::sendEvent(name, &enter);
+                        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(name, &drop);
+                        break;
+                    }
+                    }
+                    settle();
+                    EXPECT_EQ(name->text(), QString::fromUtf8(c.name));
+                    QTest::keyClick(name, Qt::Key_Return);
+                },
+                QDialog::Rejected);
+            ButtonCalled(picker, QStringLiteral("OK"))->click();
+        });
+        QStringList made;
+        ListFolders(base, made);
+        EXPECT_EQ(made, QStringList{QString::fromUtf8(c.name)});
+        EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + u'/' + QString::fromUtf8(c.name));
+    }
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(u'|').toStdString();
 }
 
 // ---- The default button follows the focus ----

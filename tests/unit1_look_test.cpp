@@ -608,6 +608,30 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
     EXPECT_EQ(form->JvDirectoryEdit1->Text(), base + QStringLiteral("/NEUF"));
 }
 
+TEST_F(PickerTest, ARequestToEndClosesTheNewFolderDialogAndMakesNothing) {
+    startWithFile();
+    const QString base = home.path() + QStringLiteral("lieux");
+    ASSERT_TRUE(ForceDirectories(base));
+    form->JvDirectoryEdit1->SetText(base);
+    pick([&](TFolderDialog* picker) {
+        AskForNewFolder(
+            picker,
+            [&](QDialog* ask, QLineEdit*) {
+                Application->Terminate();
+                EXPECT_FALSE(ask->isVisible());
+                EXPECT_FALSE(picker->isVisible());
+                // An "OK" already on its way makes nothing either.
+                ButtonCalled(ask, QStringLiteral("OK"))->click();
+            },
+            QDialog::Accepted);
+    });
+    QStringList made;
+    ListFolders(base, made);
+    EXPECT_TRUE(made.isEmpty()) << made.join(u'|').toStdString();
+    EXPECT_EQ(form->JvDirectoryEdit1->Text(), base);
+    EXPECT_TRUE(boxes.empty()) << boxTexts().join(u'|').toStdString();
+}
+
 TEST_F(PickerTest, ItsButtonsMatchAndTheSizeGripKeepsClearOfAnnuler) {
     startWithFile();
     pick([&](TFolderDialog* picker) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -84,4 +86,19 @@ inline QPushButton* ButtonCalled(const QWidget* window, const QString& text) {
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+/// Clicks the picker's "Créer un nouveau dossier" and, once its dialog is up, runs `use` on it and on its
+/// name field; the dialog then ends with closeWith unless `use` ended it.
+inline void AskForNewFolder(QWidget* picker, const std::function<void(QDialog*, QLineEdit*)>& use,
+                            int closeWith) {
+    whileModalOpen<QDialog>(
+        [&] { ButtonCalled(picker, QStringLiteral("Créer un nouveau dossier"))->click(); },
+        [&](QDialog* ask) {
+            ASSERT_EQ(ask->windowTitle(), QStringLiteral("Créer un nouveau dossier"));
+            auto* name = ask->findChild<QLineEdit*>();
+            ASSERT_NE(name, nullptr);
+            use(ask, name);
+        },
+        closeWith);
 }
