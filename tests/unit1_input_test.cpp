@@ -181,9 +181,7 @@ TEST_F(InputTest, InThePickerARightClickSelectsNoFolderAndOnAnnulerLeavesEnterOn
 
 TEST_F(InputTest, InTheNewFolderDialogARightOrMiddleClickOnAnnulerLeavesEnterOnOk) {
     startWithFile();
-    const QString base = home.path() + QStringLiteral("lieux");
-    ASSERT_TRUE(ForceDirectories(base));
-    form->JvDirectoryEdit1->SetText(base);
+    const QString base = placeOnEmptyFolder();
     pick([&](TFolderDialog* picker) {
         AskForNewFolder(
             picker,

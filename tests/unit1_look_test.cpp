@@ -596,9 +596,7 @@ TEST_F(PickerTest, OkPutsTheChosenFolderWithItsExactBytesCancelLeavesTheField) {
 
 TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
     startWithFile();
-    const QString base = home.path() + QStringLiteral("lieux");
-    ASSERT_TRUE(ForceDirectories(base));
-    form->JvDirectoryEdit1->SetText(base);
+    const QString base = placeOnEmptyFolder();
     pick([&](TFolderDialog* picker) {
         EXPECT_TRUE(picker->MakeFolder(QStringLiteral("NEUF")));
         EXPECT_FALSE(picker->MakeFolder(QStringLiteral("a/b")));
@@ -610,9 +608,7 @@ TEST_F(PickerTest, TheNewFolderButtonMakesTheFolderInTheSelectedOne) {
 
 TEST_F(PickerTest, ARequestToEndClosesTheNewFolderDialogAndMakesNothing) {
     startWithFile();
-    const QString base = home.path() + QStringLiteral("lieux");
-    ASSERT_TRUE(ForceDirectories(base));
-    form->JvDirectoryEdit1->SetText(base);
+    const QString base = placeOnEmptyFolder();
     pick([&](TFolderDialog* picker) {
         AskForNewFolder(
             picker,

@@ -1,5 +1,6 @@
 #include "tests/support/WindowFixture.h"
 
+#include "platform/FileSystem.h"
 #include "platform/FolderDialog.h"
 
 #include <QApplication>
@@ -81,4 +82,11 @@ void WindowTest::pick(const std::function<void(TFolderDialog*)>& use) {
     whileModalOpen<TFolderDialog>(
         [&] { QTest::keyClick(form->JvDirectoryEdit1->Edit(), Qt::Key_Down, Qt::AltModifier); }, use,
         QDialog::Rejected);
+}
+
+QString WindowTest::placeOnEmptyFolder() {
+    const QString folder = home.path() + QStringLiteral("lieux");
+    EXPECT_TRUE(ForceDirectories(folder));
+    form->JvDirectoryEdit1->SetText(folder);
+    return folder;
 }

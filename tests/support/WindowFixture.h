@@ -40,6 +40,8 @@ class WindowTest : public ::testing::Test {
     static void settle();
     /// Opens the folder picker with Alt+Down in the place field and runs `use` on it while it is open.
     void pick(const std::function<void(TFolderDialog*)>& use);
+    /// Makes an empty folder in the home and puts it in the place field; returns its path.
+    QString placeOnEmptyFolder();
 
     TempHome home;
     QString appDir;  // with a trailing "/"
