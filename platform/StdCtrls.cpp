@@ -51,15 +51,12 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
 
 void SingleLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    // The menu's paste, which the toolkit wires straight to its own paste (by name in some versions, by
-    // member in others), takes the first line as the keys do.
-    for (QAction* action : menu->actions()) {
-        const bool byMember = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
-        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
-        if (byMember || byName)
+    // The menu's paste, which the toolkit wires by name straight to its own paste, takes the first line as
+    // the keys do.
+    for (QAction* action : menu->actions())
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
             connect(action, &QAction::triggered, this,
                     [this] { PasteFirstLine(*this, QClipboard::Clipboard); });
-    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

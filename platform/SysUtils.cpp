@@ -257,12 +257,8 @@ String DisplayText(const String& text) {
 QByteArray AbsolutePath(const QByteArray& path) {
     if (path.startsWith('/'))
         return path;
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd)
-        return path;
-    const QByteArray absolute = WithoutDotLevels(QByteArray(cwd) + '/' + path);
-    std::free(cwd);
-    return absolute;
+    const QByteArray folder = workingFolder();
+    return folder.isEmpty() ? path : WithoutDotLevels(folder + '/' + path);
 }
 
 QByteArray StartedExecutable(const QByteArray& execPath, const QByteArray& argv0,
