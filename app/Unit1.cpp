@@ -112,6 +112,11 @@ bool ownFolderLost() {
     return GetIniFileName().isEmpty();
 }
 
+// A history file beside the executable; the empty path, which names no file, without that folder.
+String historyPath(const String& fileName) {
+    return ownFolderLost() ? String() : GetAppDir() + fileName;
+}
+
 // Reads a stored file: one that exists but cannot be read is remembered as unread, so that this run never
 // writes over it (it would lose what it holds).
 void readStored(bool& unread, const std::function<void()>& read) {
@@ -550,8 +555,8 @@ void TForm1::INI_SAVEExecute(TObject*) {
 }
 
 void TForm1::loadHistory(TStrings& items, const String& fileName, bool& unread) {
-    const String path = GetAppDir() + fileName;
-    if (ownFolderLost() || !FileExists(path))
+    const String path = historyPath(fileName);
+    if (!FileExists(path))
         return;
     readStored(unread, [&] { items.LoadFromFile(path); });
 }
@@ -596,8 +601,8 @@ void TForm1::chk_TRierDossierClick(TObject*) {
     if (EDIT_DOSSIER->Items().Count() > 0)
         EDIT_DOSSIER->SetText(EDIT_DOSSIER->Items().Strings(0));
     // Only the file keeps an unsorted order of the names.
-    if (!EDIT_DOSSIER->Sorted() && !ownFolderLost() && FileExists(GetAppDir() + NamesHistoryFile))
-        EDIT_DOSSIER->Items().LoadFromFile(GetAppDir() + NamesHistoryFile);
+    if (const String names = historyPath(NamesHistoryFile); !EDIT_DOSSIER->Sorted() && FileExists(names))
+        EDIT_DOSSIER->Items().LoadFromFile(names);
 }
 
 void TForm1::takeSelectedCreatedFolder() {
